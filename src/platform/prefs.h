@@ -1,0 +1,41 @@
+// The key -> integer preference store that holds all progress. Get reads 0 for a key never
+// written; a set is durable when it returns; an unchanged value is not rewritten.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ps {
+
+class Log;
+
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+  virtual int GetInt(const std::string& key, int fallback = 0) const = 0;
+  virtual void SetInt(const std::string& key, int value) = 0;
+  virtual bool HasKey(const std::string& key) const = 0;
+  virtual std::map<std::string, int> All() const = 0;
+};
+
+class MemoryStore : public PreferenceStore {
+ public:
+  int GetInt(const std::string& key, int fallback = 0) const override {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+  }
+  void SetInt(const std::string& key, int value) override { values_[key] = value; }
+  bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
+  std::map<std::string, int> All() const override { return values_; }
+
+ private:
+  std::map<std::string, int> values_;
+};
+
+// Opens (or creates) the SQLite store at `path`. A file that cannot be opened or read is moved
+// aside to a name beside it, never deleted; `log` gets a line naming both files, and a fresh
+// store is started. Returns an in-memory store only if even a fresh file cannot be made.
+std::unique_ptr<PreferenceStore> OpenSqliteStore(const std::string& path, Log& log);
+
+}  // namespace ps

@@ -14,6 +14,7 @@
 
 namespace ps {
 
+class Camera;
 class Painter;
 class WorldRenderer;
 
@@ -30,15 +31,17 @@ class RenderSystem : public EngineSystem {
 
   // Extra world-space drawing after the world renderers and before later systems (debug views).
   // Returns a handle for RemoveOverlay.
-  int AddOverlay(std::function<void(Painter&)> draw);
+  int AddOverlay(std::function<void(const Painter&)> draw);
   void RemoveOverlay(int handle);
 
   // The world renderers that would be drawn now, in draw order (tests, tools).
   std::vector<WorldRenderer*> DrawOrder() const;
 
  private:
+  void DrawBackdrop(Renderer& renderer, const Painter& world, const Camera& camera, Backdrop backdrop);
+
   Engine& engine_;
-  std::vector<std::pair<int, std::function<void(Painter&)>>> overlays_;
+  std::vector<std::pair<int, std::function<void(const Painter&)>>> overlays_;
   int nextOverlay_ = 1;
 };
 

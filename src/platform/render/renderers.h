@@ -162,7 +162,7 @@ class SkeletonAnimation : public WorldRenderer {
   void SetAnimation(const std::string& name, bool loop);
   const std::string& AnimationName() const { return animationName; }
   float ClipTime() const { return clipTime_; }
-  // How many times a clip was (re)started, for tests and tools.
+  // How many times SetAnimation started a clip, for tests and tools.
   int StartCount() const { return starts_; }
 
   void Update() override;

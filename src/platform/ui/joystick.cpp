@@ -67,13 +67,13 @@ void Joystick::Draw(UiPainter& p, const UiFrame& frame) {
   float radius = BaseRadius(r);
   float outline = ui_style::kOutlineWidth * frame.scale;
   p.FillCircle(r.Centre(), radius, baseColor);
-  p.OutlineCircle(r.Centre(), radius, outline, outlineColor);
+  p.StrokeCircle(r.Centre(), radius, outline, outlineColor);
   Vec2 d = Direction();
   float len = d.Length();
   if (len > 1.0f) d = d / len;  // a snapped diagonal keeps the knob on the base
   Vec2 knob = r.Centre() + d * (radius * std::clamp(handleRange, 0.0f, 1.0f) * 0.6f);
   p.FillCircle(knob, radius * 0.4f, knobColor);
-  p.OutlineCircle(knob, radius * 0.4f, outline, outlineColor);
+  p.StrokeCircle(knob, radius * 0.4f, outline, outlineColor);
 }
 
 void Joystick::DescribeFields(FieldVisitor& v) {

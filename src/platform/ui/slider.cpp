@@ -31,7 +31,7 @@ void Slider::Draw(UiPainter& p, const UiFrame& frame) {
     float width = std::max(inner.size.y, inner.size.x * t);
     p.FillRoundedRect({inner.min, {width, inner.size.y}}, inner.size.y * 0.5f, fillColor);
   }
-  p.OutlineRoundedRect(r, radius, outline, outlineColor);
+  p.StrokeRoundedRect(r, radius, outline, outlineColor);
 }
 
 void Slider::DescribeFields(FieldVisitor& v) {

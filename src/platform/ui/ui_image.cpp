@@ -1,6 +1,7 @@
 #include "platform/ui/ui_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/ui/ui_fields.h"
@@ -11,21 +12,21 @@ namespace ps {
 void PaintStar(UiPainter& p, const UiRect& rect, Color fill, Color outline, float outlineWidth) {
   Vec2 c = rect.Centre();
   float outer = std::min(rect.size.x, rect.size.y) * 0.5f;
-  // 0.45 of the outer radius looks like a classic star; a lower centre sits it visually in the box.
+  // An inner radius of 0.45 gives the classic chubby star; lowering the centre a little sits it
+  // visually in its box (the points stick up, the feet spread).
   float inner = outer * 0.45f;
   c.y -= outer * 0.05f;
-  std::vector<Vec2> ring, innerRing;
+  // The outline lies inside the edge: the star is traced half an outline smaller.
+  float k = outer > 0 ? std::max(0.0f, outer - outlineWidth * 0.5f) / outer : 0.0f;
+  std::vector<Vec2> ring, traced;
   for (int i = 0; i < 10; ++i) {
     float a = (90.0f + 36.0f * static_cast<float>(i)) * kDegToRad;
-    float r = i % 2 == 0 ? outer : inner;
-    ring.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
+    Vec2 q = c + Vec2{std::cos(a), std::sin(a)} * (i % 2 == 0 ? outer : inner);
+    ring.push_back(q);
+    traced.push_back(c + (q - c) * k);
   }
-  p.FillFan(c, ring, fill);
-  if (outlineWidth > 0 && outer > outlineWidth) {
-    float k = (outer - outlineWidth * 1.6f) / outer;
-    for (Vec2 q : ring) innerRing.push_back(c + (q - c) * std::max(0.0f, k));
-    p.FillBand(ring, innerRing, outline);
-  }
+  p.FillPolygon(ring, fill);
+  if (outlineWidth > 0) p.StrokePolygon(traced, outlineWidth, outline);
 }
 
 void UiImage::Draw(UiPainter& p, const UiFrame& frame) {
@@ -34,16 +35,16 @@ void UiImage::Draw(UiPainter& p, const UiFrame& frame) {
   switch (shape) {
     case Shape::kRect:
       p.FillRect(r, color);
-      p.OutlineRoundedRect(r, 0, outline, outlineColor);
+      p.StrokeRoundedRect(r, 0, outline, outlineColor);
       break;
     case Shape::kRoundedRect:
       p.FillRoundedRect(r, cornerRadius * frame.scale, color);
-      p.OutlineRoundedRect(r, cornerRadius * frame.scale, outline, outlineColor);
+      p.StrokeRoundedRect(r, cornerRadius * frame.scale, outline, outlineColor);
       break;
     case Shape::kCircle: {
       float radius = std::min(r.size.x, r.size.y) * 0.5f;
       p.FillCircle(r.Centre(), radius, color);
-      p.OutlineCircle(r.Centre(), radius, outline, outlineColor);
+      p.StrokeCircle(r.Centre(), radius, outline, outlineColor);
       break;
     }
     case Shape::kStar:

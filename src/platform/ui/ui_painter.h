@@ -1,16 +1,17 @@
-// Drawing for UI widgets. Works in the layout's space (screen pixels, origin bottom-left, at the
-// engine's screen size) and maps to the renderer's output pixels (origin top-left) itself, so a
-// renderer whose output is larger (high-DPI) still gets a sharp, correctly placed UI.
-// A stack of transforms (animator effects) and colour tints (a pressed button) applies to
-// everything drawn while pushed. Valid for one Render call; it keeps a reference to the renderer.
+// Drawing for UI widgets, in the layout's space (screen pixels, origin bottom-left, at the
+// engine's screen size), through the draw helpers of render/painter.h (anti-aliased edges).
+// It maps to the renderer's output pixels itself, so an output larger than the layout's screen
+// (high-DPI) gets a sharp, correctly placed UI. A stack of transforms (animator effects) and
+// colour tints (a held button) applies to everything drawn while pushed. Widths and radii are
+// layout pixels. Lives for one Render call and observes the renderer.
 #pragma once
 
-#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/painter.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/layout.h"
 
@@ -23,7 +24,8 @@ class UiPainter {
  public:
   UiPainter(Renderer& renderer, Vec2 layoutScreen);
 
-  // Scales by `scale` and turns by `degrees` about `centre`, then moves by `offset` (screen px).
+  // Scales by `scale` and turns counter-clockwise by `degrees` about `centre`, then moves by
+  // `offset` (layout px), everything drawn until the matching pop.
   void PushTransform(Vec2 centre, Vec2 scale, float degrees, Vec2 offset);
   void PopTransform();
   void PushTint(Color multiply);
@@ -31,45 +33,36 @@ class UiPainter {
 
   void FillRect(const UiRect& r, Color c);
   void FillRoundedRect(const UiRect& r, float radius, Color c);
-  // A band of `width` pixels just inside the rect's edge.
-  void OutlineRoundedRect(const UiRect& r, float radius, float width, Color c);
+  // Outlines lie inside the shape's edge: a band of `width` pixels.
+  void StrokeRoundedRect(const UiRect& r, float radius, float width, Color c);
   void FillCircle(Vec2 centre, float radius, Color c);
-  void OutlineCircle(Vec2 centre, float radius, float width, Color c);
-  // A polygon that is star-shaped around `centre` (every edge visible from it), as a fan.
-  void FillFan(Vec2 centre, std::span<const Vec2> ring, Color c);
-  // The closed band between two rings of the same point count (point i to point i).
-  void FillBand(std::span<const Vec2> outer, std::span<const Vec2> inner, Color c);
-  // A line of `width` pixels with square ends.
+  void StrokeCircle(Vec2 centre, float radius, float width, Color c);
+  // Any simple polygon, concave allowed (stars, locks).
+  void FillPolygon(std::span<const Vec2> points, Color c);
+  // A closed outline centred on the points.
+  void StrokePolygon(std::span<const Vec2> points, float width, Color c);
   void Line(Vec2 a, Vec2 b, float width, Color c);
-  // A textured quad over `r` (uv 0..1, top row of the texture at the rect's top).
-  void Texture(TextureId texture, const UiRect& r, Color tint = {});
+  // A textured quad over `r`, upright.
+  void Texture(TextureId texture, const UiRect& r, Color tint = kWhite);
 
-  // One or more lines of text ('\n' separates them) placed in `r`. `pixelHeight` is the height
-  // of a line on screen; glyphs are rasterised at `rasterHeight` and scaled, so animated
-  // scales reuse the backend's cached text images. Shrinks to fit the rect's width if asked.
+  // One or more lines of text ('\n' separates them) placed in `r`. `pixelHeight` is the font
+  // size on screen; glyphs are rasterised at `rasterHeight` output pixels and scaled, so
+  // animated scales reuse the backend's cached text images. Shrinks to fit the width if asked.
   void Text(const std::string& utf8, const UiRect& r, float pixelHeight, int rasterHeight, bool bold, Color c,
             HAlign h, VAlign v, bool shrinkToFit);
 
-  Renderer& renderer() { return renderer_; }
+  Renderer& renderer() const { return painter_.back().renderer(); }
+  // The current painter (layout px, y up) for drawing straight through render/painter.h.
+  const Painter& painter() const { return painter_.back(); }
   // Output pixels per layout pixel (above 1 on high-DPI outputs), for choosing raster sizes.
-  float OutputScale() const { return std::max(toOutput_.x, toOutput_.y); }
+  float OutputScale() const { return outputScale_; }
 
  private:
-  struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + b y + tx; y' = c x + d y + ty
-    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
-  };
-  Vec2 ToOutput(Vec2 p) const;
   Color Tinted(Color c) const;
-  void Submit(TextureId texture);
 
-  Renderer& renderer_;
-  Vec2 toOutput_;  // output pixels per layout pixel
-  float outputHeight_;
-  std::vector<Affine> transforms_;
+  std::vector<Painter> painter_;  // the stack of transforms; back() draws
   std::vector<Color> tints_;
-  std::vector<Vertex> vertices_;
-  std::vector<int> indices_;
+  float outputScale_ = 1.0f;
 };
 
 }  // namespace ps

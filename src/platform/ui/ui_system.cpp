@@ -47,34 +47,24 @@ class UiSystem::ImmediateGui : public Gui {
 };
 
 TextureId UiSystem::GuiTexture(Renderer& renderer, const Image& image) {
-  if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return 0;
   CachedTexture& t = guiTextures_[&image];
   t.used = true;
-  if (t.texture && t.width == image.width && t.height == image.height && t.data == image.rgba.data()) return t.texture;
-  if (t.texture) renderer.DestroyTexture(t.texture);
-  t = {renderer.CreateTexture(image.width, image.height, image.rgba.data()), image.width, image.height,
-       image.rgba.data(), true};
-  return t.texture;
+  if (t.data != image.rgba.data() || t.width != image.width || t.height != image.height) {
+    t.texture.Invalidate();
+    t.data = image.rgba.data();
+    t.width = image.width;
+    t.height = image.height;
+  }
+  return t.texture.Get(renderer, image);
 }
 
 void UiSystem::RunGui(Renderer* renderer) {
-  if (renderer != guiRenderer_) {
-    // Textures belong to the renderer that made them; a new one starts an empty cache.
-    guiTextures_.clear();
-    guiRenderer_ = renderer;
-  }
   for (auto& [image, t] : guiTextures_) t.used = false;
   ImmediateGui gui(*this, renderer);
   engine_.RunGuiPass(gui);
   if (!renderer) return;
-  for (auto it = guiTextures_.begin(); it != guiTextures_.end();) {
-    if (it->second.used) {
-      ++it;
-    } else {
-      renderer->DestroyTexture(it->second.texture);
-      it = guiTextures_.erase(it);
-    }
-  }
+  // An image no longer drawn (its owner may be gone) gives its texture back.
+  for (auto it = guiTextures_.begin(); it != guiTextures_.end();) it = it->second.used ? std::next(it) : guiTextures_.erase(it);
 }
 
 // ------------------------------------------------------------------ canvases and hit tests

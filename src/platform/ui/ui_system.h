@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/gui.h"
 #include "platform/object_ref.h"
+#include "platform/render/draw.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -77,14 +78,14 @@ class UiSystem : public EngineSystem {
   Vec2 pressPosition_;
   bool pointerDown_ = false;  // a press we saw and whose release we wait for
 
+  // Textures of the images the GUI pass drew, kept while they are drawn every pass.
   struct CachedTexture {
-    TextureId texture = 0;
+    ImageTexture texture;
+    const uint8_t* data = nullptr;  // the pixels it was made from: a new buffer re-uploads
     int width = 0, height = 0;
-    const uint8_t* data = nullptr;
     bool used = false;
   };
   std::map<const Image*, CachedTexture> guiTextures_;
-  Renderer* guiRenderer_ = nullptr;
   Vec2 guiPressPosition_;
   bool guiPressSeen_ = false;
 };

@@ -96,5 +96,25 @@ TEST_F(UiPixels, AnAnimatorEffectChangesTheDrawingNotTheLayout) {
   EXPECT_EQ(ScreenRect(o)->size.x, rect.size.x);
 }
 
+// Draws a solid red image as an immediate-mode button near the top-left corner.
+class PromoButton : public Component {
+  PS_COMPONENT(PromoButton)
+ public:
+  Image image{2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}};
+  void OnGui(Gui& gui) override { gui.Button({10, 20, 60, 40}, image); }
+};
+
+TEST_F(UiPixels, GuiButtonDrawsItsImageInTopLeftOriginPixels) {
+  canvas->AddComponent<PromoButton>();
+  Idle();
+  renderer->Clear(kWhite);
+  ui->RunGui(renderer.get());
+  Image img = renderer->ReadPixels();
+  // GUI (x 10..70, y 20..60 from the top) is screen y 420..460 from the bottom of 480.
+  EXPECT_EQ(At(img, {40, 440}), (Color{255, 0, 0, 255}));
+  EXPECT_EQ(At(img, {40, 40}), kWhite);
+  EXPECT_EQ(At(img, {80, 440}), kWhite);
+}
+
 }  // namespace
 }  // namespace ps::testing

@@ -43,25 +43,31 @@ TEST(AudioClips, EveryClipIsThereAudibleAndUnclipped) {
     EXPECT_GE(clip->Seconds(), c.minSeconds);
     EXPECT_LE(clip->Seconds(), c.maxSeconds);
 
+    const std::vector<int16_t>& s = clip->samples;
     int peak = 0;
     int atRail = 0;
+    double sum = 0.0;
     double sumSquares = 0.0;
-    int maxStep = 0;
-    for (size_t i = 0; i < clip->samples.size(); ++i) {
-      const int s = clip->samples[i];
-      peak = std::max(peak, std::abs(s));
-      atRail += std::abs(s) >= 32767;
-      sumSquares += static_cast<double>(s) * s;
-      if (i > 0) maxStep = std::max(maxStep, std::abs(s - clip->samples[i - 1]));
+    for (int v : s) {
+      peak = std::max(peak, std::abs(v));
+      atRail += std::abs(v) >= 32767;
+      sum += v;
+      sumSquares += static_cast<double>(v) * v;
     }
-    const double rms = std::sqrt(sumSquares / static_cast<double>(clip->samples.size()));
+    const double n = static_cast<double>(s.size());
     EXPECT_EQ(atRail, 0) << "samples at full scale";
     EXPECT_GE(peak, 0.3 * 32767);
     EXPECT_LE(peak, 0.9 * 32767);
-    EXPECT_GE(rms, 0.01 * 32767) << "nearly silent";
+    EXPECT_GE(std::sqrt(sumSquares / n), 0.01 * 32767) << "nearly silent";
+    EXPECT_LE(std::abs(sum / n), 0.01 * 32767) << "DC offset";
     if (c.loops) {
-      const int seam = std::abs(clip->samples.front() - clip->samples.back());
-      EXPECT_LE(seam, maxStep) << "the loop point jumps further than any step inside the clip";
+      // The step across the loop point must look like its neighbours, not like a click.
+      int near = 0;
+      for (size_t j = 1; j <= 8; ++j)
+        near = std::max({near, std::abs(s[j] - s[j - 1]), std::abs(s[s.size() - j] - s[s.size() - j - 1])});
+      EXPECT_LE(std::abs(s.front() - s.back()), 2 * near + 16) << "click at the loop point";
+    } else {
+      EXPECT_LE(std::abs(s.back()), peak / 100) << "a one-shot must fade out, not stop dead";
     }
   }
 }

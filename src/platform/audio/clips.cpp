@@ -24,10 +24,12 @@ class Mix {
   Mix(double seconds, bool wrap) : data_(Samples(seconds), 0.0f), wrap_(wrap) {}
   size_t Size() const { return data_.size(); }
   void Add(size_t i, float v) {
-    if (wrap_)
-      data_[i % data_.size()] += v;
-    else if (i < data_.size())
-      data_[i] += v;
+    const size_t n = data_.size();
+    if (i >= n) {
+      if (!wrap_) return;
+      i = i < 2 * n ? i - n : i % n;  // a division per sample was the hot spot
+    }
+    data_[i] += v;
   }
   float& operator[](size_t i) { return data_[i]; }
 
@@ -53,12 +55,34 @@ class Mix {
 
 enum class Wave { kSine, kTriangle, kPulse };
 
-float Oscillate(Wave wave, double phase) {
-  double p = phase - std::floor(phase);
+// A sine table with linear interpolation: std::sin per sample was most of the synthesis time.
+class SineTable {
+ public:
+  static constexpr int kSize = 4096;
+  SineTable() {
+    for (int i = 0; i <= kSize; ++i) table_[i] = static_cast<float>(std::sin(kTwoPi * i / kSize));
+  }
+  float operator()(double phase) const {  // phase in [0, 1)
+    const double x = phase * kSize;
+    const int i = static_cast<int>(x);
+    const float f = static_cast<float>(x - i);
+    return table_[i] + f * (table_[i + 1] - table_[i]);
+  }
+
+ private:
+  float table_[kSize + 1];
+};
+
+const SineTable& Sine() {
+  static const SineTable table;
+  return table;
+}
+
+float Oscillate(Wave wave, double phase) {  // phase in [0, 1)
   switch (wave) {
-    case Wave::kSine: return static_cast<float>(std::sin(kTwoPi * p));
-    case Wave::kTriangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-    case Wave::kPulse: return p < 0.25 ? 1.0f : -1.0f;
+    case Wave::kSine: return Sine()(phase);
+    case Wave::kTriangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+    case Wave::kPulse: return phase < 0.25 ? 0.75f : -0.25f;  // a quarter duty, without DC
   }
   return 0.0f;
 }
@@ -78,19 +102,33 @@ struct Tone {
 
 void AddTone(Mix& mix, const Tone& t) {
   const size_t begin = Samples(t.start);
+  const size_t held = Samples(t.length);
   const size_t count = Samples(t.length + t.release);
+  const size_t attack = std::max<size_t>(1, Samples(t.attack));
+  const size_t release = std::max<size_t>(1, count - std::min(count, held));
+  // Recurrences instead of pow/exp per sample keep the whole library cheap to build.
+  const float decayStep = std::exp(-t.decay / kRate);
+  const double glideStep = std::pow(2.0, t.glide / 12.0 / kRate);
   // Pulse waves alias hard at this rate; a one-pole low-pass per tone keeps them soft.
   const float smooth = t.wave == Wave::kPulse ? 0.35f : 1.0f;
   double phase = 0.0;
+  double increment = MidiHz(t.note) / kRate;
+  float decaying = 1.0f;
   float filtered = 0.0f;
   for (size_t i = 0; i < count; ++i) {
-    const double time = static_cast<double>(i) / kRate;
-    float env = time < t.attack ? static_cast<float>(time / t.attack)
-                                : t.sustain + (1.0f - t.sustain) * std::exp(-t.decay * static_cast<float>(time - t.attack));
-    if (time > t.length) env *= std::max(0.0f, 1.0f - static_cast<float>(time - t.length) / t.release);
+    float env;
+    if (i < attack) {
+      env = static_cast<float>(i) / static_cast<float>(attack);
+    } else {
+      env = t.sustain + (1.0f - t.sustain) * decaying;
+      decaying *= decayStep;
+    }
+    if (i > held) env *= 1.0f - static_cast<float>(i - held) / static_cast<float>(release);
     filtered += smooth * (Oscillate(t.wave, phase) - filtered);
     mix.Add(begin + i, t.gain * env * filtered);
-    phase += MidiHz(t.note + t.glide * time) / kRate;
+    phase += increment;
+    if (phase >= 1.0) phase -= 1.0;
+    increment *= glideStep;
   }
 }
 
@@ -98,11 +136,13 @@ void AddTone(Mix& mix, const Tone& t) {
 void AddNoiseBurst(Mix& mix, Random& rng, double start, double seconds, float gain, float decay, float brightness) {
   const size_t begin = Samples(start);
   const size_t count = Samples(seconds);
+  const float decayStep = std::exp(-decay / kRate);
+  float env = gain;
   float y = 0.0f;
   for (size_t i = 0; i < count; ++i) {
-    const float time = static_cast<float>(i) / kRate;
     y += brightness * ((rng.Value() * 2.0f - 1.0f) - y);
-    mix.Add(begin + i, gain * std::exp(-decay * time) * y);
+    mix.Add(begin + i, env * y);
+    env *= decayStep;
   }
 }
 
@@ -215,15 +255,18 @@ Clip EngineIdle() {
   // Whole-hertz partials and modulations over a one-second loop meet themselves at the seam.
   Mix mix(1.0, true);
   const struct {
-    double hz;
+    int hz;
     float gain;
   } partials[] = {{41, 1.0f}, {82, 0.6f}, {123, 0.35f}, {164, 0.2f}, {246, 0.1f}};
+  // Whole cycles per second: the phase of partial f at sample i is exactly (f * i mod rate) / rate.
+  auto phase = [](int hz, size_t i) {
+    return static_cast<double>((static_cast<size_t>(hz) * i) % kRate) / kRate;
+  };
   for (size_t i = 0; i < mix.Size(); ++i) {
-    const double time = static_cast<double>(i) / kRate;
     float v = 0.0f;
-    for (const auto& p : partials) v += p.gain * static_cast<float>(std::sin(kTwoPi * p.hz * time));
-    const float firing = 0.65f + 0.35f * static_cast<float>(std::sin(kTwoPi * 12.0 * time));
-    const float wobble = 0.9f + 0.1f * static_cast<float>(std::sin(kTwoPi * 3.0 * time));
+    for (const auto& p : partials) v += p.gain * Sine()(phase(p.hz, i));
+    const float firing = 0.65f + 0.35f * Sine()(phase(12, i));
+    const float wobble = 0.9f + 0.1f * Sine()(phase(3, i));
     mix[i] = v * firing * wobble;
   }
   return mix.Finish(0.5f);

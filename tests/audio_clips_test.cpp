@@ -17,18 +17,10 @@ struct ClipCase {
 
 constexpr ClipCase kClips[] = {
     {"countdown_tick", false, 2.0, 3.0},  // one tick for each of 3, 2, 1
-    {"firework", false, 3.5, 5.0},
-    {"win_jingle", false, 0.8, 2.5},
-    {"knock1", false, 0.05, 0.5},
-    {"knock2", false, 0.05, 0.5},
-    {"draw_scratch", true, 0.5, 2.0},
-    {"engine_idle", true, 0.5, 2.0},
-    {"truck_reverse", true, 0.5, 2.0},
-    {"prize", false, 0.5, 2.0},
-    {"click", false, 0.02, 0.2},
-    {"music_menu", true, 8.0, 16.0},
-    {"music_level", true, 8.0, 16.0},
-    {"music_win", false, 2.0, 8.0},
+    {"firework", false, 3.5, 5.0},       {"win_jingle", false, 0.8, 2.5},  {"knock1", false, 0.05, 0.5},
+    {"knock2", false, 0.05, 0.5},        {"draw_scratch", true, 0.5, 2.0}, {"engine_idle", true, 0.5, 2.0},
+    {"truck_reverse", true, 0.5, 2.0},   {"prize", false, 0.5, 2.0},       {"click", false, 0.02, 0.2},
+    {"music_menu", true, 8.0, 16.0},     {"music_level", true, 8.0, 16.0}, {"music_win", false, 2.0, 8.0},
 };
 
 TEST(AudioClips, EveryClipIsThereAudibleAndUnclipped) {

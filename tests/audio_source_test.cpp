@@ -1,8 +1,9 @@
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 
@@ -177,6 +178,21 @@ TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthAndALoopGoesOn) {
       EXPECT_NEAR(s->Position(), 31 * kDt - 0.5, 1e-4);
     }
   }
+}
+
+TEST_F(AudioSourceTest, LoopSwitchedOnWhilePlayingKeepsItGoing) {
+  ps::AudioSource* s = Build({});
+  s->Play();
+  Frames(10);
+  s->loop = true;
+  Frames(60);
+  EXPECT_TRUE(s->IsPlaying());
+  ASSERT_EQ(Sounding(), 1u);
+  EXPECT_TRUE(backend_->Voices().begin()->second.loop);
+  s->loop = false;
+  Frames(30);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(Sounding(), 0u);
 }
 
 TEST_F(AudioSourceTest, LongFrameEndsAOneShotAndPausedTimeHoldsIt) {

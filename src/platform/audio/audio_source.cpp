@@ -12,7 +12,9 @@ void AudioSource::Play() {
   ++plays_;
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() {
+  playing_ = false;
+}
 
 void AudioSource::Awake() {
   // Scene data has filled the fields by now; switches made while it was being built were

@@ -22,8 +22,8 @@ class AudioSource : public Component {
   PS_COMPONENT(AudioSource)
 
  public:
-  std::string clip;           // name in the clip library
-  bool loop = false;
+  std::string clip;           // name in the clip library; read when it starts playing
+  bool loop = false;          // may change while it plays
   bool playOnEnable = false;  // start from the beginning whenever it is switched on
   float volume = 1.0f;        // 0..1
 

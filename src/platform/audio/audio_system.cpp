@@ -21,20 +21,25 @@ void AudioSystem::Register(AudioSource* source) {
   if (source->system_ == this) return;
   source->system_ = this;
   // A source that played before it was registered starts fresh at the next reconcile.
-  channels_.push_back({source, source->plays_ - 1, 0, 0.0f});
+  channels_.push_back({.source = source, .plays = source->plays_ - 1});
 }
 
 void AudioSystem::Unregister(AudioSource* source) {
-  auto it = std::find_if(channels_.begin(), channels_.end(), [&](const Channel& c) { return c.source == source; });
+  auto it =
+      std::find_if(channels_.begin(), channels_.end(), [&](const Channel& c) { return c.source == source; });
   if (it == channels_.end()) return;
   Silence(*it);
   source->system_ = nullptr;
   channels_.erase(it);
 }
 
-void AudioSystem::SetMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSystem::SetMasterVolume(float volume) {
+  master_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
-float AudioSystem::VolumeOf(const AudioSource& s) const { return std::clamp(s.volume, 0.0f, 1.0f) * master_; }
+float AudioSystem::VolumeOf(const AudioSource& s) const {
+  return std::clamp(s.volume, 0.0f, 1.0f) * master_;
+}
 
 void AudioSystem::Silence(Channel& c) {
   if (c.voice) backend_->Stop(c.voice);
@@ -64,7 +69,8 @@ void AudioSystem::AfterFrame() {
         continue;
       }
       c.volume = VolumeOf(s);
-      c.voice = backend_->Play(*clip, s.loop, c.volume);
+      c.loop = s.loop;
+      c.voice = backend_->Play(*clip, c.loop, c.volume);
       continue;
     }
     s.position_ += dt;
@@ -72,6 +78,13 @@ void AudioSystem::AfterFrame() {
     if (s.position_ >= length) {
       if (s.loop && length > 0.0) {
         s.position_ = std::fmod(s.position_, length);
+        if (!c.loop) {
+          // Switched to looping while it played: the backend's one-shot has ended, so the
+          // next round is a looping voice.
+          Silence(c);
+          c.loop = true;
+          c.voice = backend_->Play(*clip, true, c.volume);
+        }
       } else {
         s.playing_ = false;
         Silence(c);

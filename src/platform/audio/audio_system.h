@@ -22,7 +22,8 @@ class AudioSource;
 class AudioSystem : public EngineSystem {
  public:
   // `clips` must outlive the system; the built-in library lives for the whole process.
-  explicit AudioSystem(std::unique_ptr<AudioBackend> backend, const ClipLibrary& clips = ClipLibrary::Builtin());
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend,
+                       const ClipLibrary& clips = ClipLibrary::Builtin());
   ~AudioSystem() override;
 
   void PhysicsPhase(float frameDuration) override { frameDuration_ = frameDuration; }
@@ -45,6 +46,7 @@ class AudioSystem : public EngineSystem {
     uint64_t plays = 0;  // the source's play count this channel sounds
     AudioBackend::Voice voice = 0;
     float volume = 0.0f;
+    bool loop = false;  // as the voice was started
   };
   void Silence(Channel& c);
   float VolumeOf(const AudioSource& s) const;

@@ -13,9 +13,13 @@ namespace {
 constexpr int kRate = Clip::kSampleRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-size_t Samples(double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
+size_t Samples(double seconds) {
+  return static_cast<size_t>(std::lround(seconds * kRate));
+}
 
-double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiHz(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // A float mixing buffer. A looping clip writes modulo its length, so a note that rings past the
 // loop's end continues at its start and the loop point has no click.
@@ -80,9 +84,12 @@ const SineTable& Sine() {
 
 float Oscillate(Wave wave, double phase) {  // phase in [0, 1)
   switch (wave) {
-    case Wave::kSine: return Sine()(phase);
-    case Wave::kTriangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-    case Wave::kPulse: return phase < 0.25 ? 0.75f : -0.25f;  // a quarter duty, without DC
+    case Wave::kSine:
+      return Sine()(phase);
+    case Wave::kTriangle:
+      return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+    case Wave::kPulse:
+      return phase < 0.25 ? 0.75f : -0.25f;  // a quarter duty, without DC
   }
   return 0.0f;
 }
@@ -133,7 +140,8 @@ void AddTone(Mix& mix, const Tone& t) {
 }
 
 // A short burst of noise through a one-pole low-pass; `brightness` is the filter coefficient.
-void AddNoiseBurst(Mix& mix, Random& rng, double start, double seconds, float gain, float decay, float brightness) {
+void AddNoiseBurst(Mix& mix, Random& rng, double start, double seconds, float gain, float decay,
+                   float brightness) {
   const size_t begin = Samples(start);
   const size_t count = Samples(seconds);
   const float decayStep = std::exp(-decay / kRate);
@@ -166,10 +174,23 @@ Clip CountdownTick() {
   Mix mix(2.3, false);
   for (int i = 0; i < 3; ++i) {
     const double note = i < 2 ? 88 : 93;
-    AddTone(mix, {.start = i * 1.0, .length = 0.05, .note = note, .gain = 1.0f, .attack = 0.002f, .decay = 30.0f,
-                  .sustain = 0.0f, .release = 0.15f});
-    AddTone(mix, {.start = i * 1.0, .length = 0.03, .note = note - 12, .gain = 0.5f, .wave = Wave::kTriangle,
-                  .attack = 0.002f, .decay = 25.0f, .sustain = 0.0f, .release = 0.1f});
+    AddTone(mix, {.start = i * 1.0,
+                  .length = 0.05,
+                  .note = note,
+                  .gain = 1.0f,
+                  .attack = 0.002f,
+                  .decay = 30.0f,
+                  .sustain = 0.0f,
+                  .release = 0.15f});
+    AddTone(mix, {.start = i * 1.0,
+                  .length = 0.03,
+                  .note = note - 12,
+                  .gain = 0.5f,
+                  .wave = Wave::kTriangle,
+                  .attack = 0.002f,
+                  .decay = 25.0f,
+                  .sustain = 0.0f,
+                  .release = 0.1f});
   }
   return mix.Finish(0.7f);
 }
@@ -189,8 +210,15 @@ Clip Firework() {
       mix.Add(begin + i, 0.5f * u * u * y);
     }
     const double bang = at + 0.55;
-    AddTone(mix, {.start = bang, .length = 0.02, .note = 33, .gain = 0.9f, .attack = 0.002f, .decay = 6.0f,
-                  .sustain = 0.0f, .release = 0.5f, .glide = -12.0f});
+    AddTone(mix, {.start = bang,
+                  .length = 0.02,
+                  .note = 33,
+                  .gain = 0.9f,
+                  .attack = 0.002f,
+                  .decay = 6.0f,
+                  .sustain = 0.0f,
+                  .release = 0.5f,
+                  .glide = -12.0f});
     AddNoiseBurst(mix, rng, bang, 0.6, 0.8f, 7.0f, 0.5f);
     // Crackle: sparse sparks, thinning out as they fall.
     const int sparks = 60;
@@ -209,14 +237,34 @@ Clip WinJingle() {
     const bool last = i == 4;
     const double start = i * 0.09;
     const double hold = last ? 0.7 : 0.12;
-    AddTone(mix, {.start = start, .length = hold, .note = notes[i], .gain = 0.6f, .wave = Wave::kTriangle,
-                  .attack = 0.004f, .decay = 3.0f, .sustain = 0.4f, .release = 0.5f});
-    AddTone(mix, {.start = start, .length = hold, .note = notes[i] + 12, .gain = 0.25f, .attack = 0.004f,
-                  .decay = 6.0f, .sustain = 0.2f, .release = 0.4f});
+    AddTone(mix, {.start = start,
+                  .length = hold,
+                  .note = notes[i],
+                  .gain = 0.6f,
+                  .wave = Wave::kTriangle,
+                  .attack = 0.004f,
+                  .decay = 3.0f,
+                  .sustain = 0.4f,
+                  .release = 0.5f});
+    AddTone(mix, {.start = start,
+                  .length = hold,
+                  .note = notes[i] + 12,
+                  .gain = 0.25f,
+                  .attack = 0.004f,
+                  .decay = 6.0f,
+                  .sustain = 0.2f,
+                  .release = 0.4f});
   }
   for (double n : {60.0, 64.0, 67.0})
-    AddTone(mix, {.start = 0.36, .length = 0.7, .note = n, .gain = 0.25f, .wave = Wave::kPulse, .attack = 0.01f,
-                  .decay = 2.0f, .sustain = 0.5f, .release = 0.5f});
+    AddTone(mix, {.start = 0.36,
+                  .length = 0.7,
+                  .note = n,
+                  .gain = 0.25f,
+                  .wave = Wave::kPulse,
+                  .attack = 0.01f,
+                  .decay = 2.0f,
+                  .sustain = 0.5f,
+                  .release = 0.5f});
   return mix.Finish(0.8f);
 }
 
@@ -224,9 +272,20 @@ Clip Knock(double body, double overtone, uint64_t seed) {
   // A hollow wooden knock: two quickly damped modes and a click of noise.
   Random rng(seed);
   Mix mix(0.22, false);
-  AddTone(mix, {.length = 0.01, .note = body, .gain = 1.0f, .attack = 0.001f, .decay = 28.0f, .sustain = 0.0f,
-                .release = 0.2f, .glide = -6.0f});
-  AddTone(mix, {.length = 0.01, .note = overtone, .gain = 0.45f, .attack = 0.001f, .decay = 55.0f, .sustain = 0.0f,
+  AddTone(mix, {.length = 0.01,
+                .note = body,
+                .gain = 1.0f,
+                .attack = 0.001f,
+                .decay = 28.0f,
+                .sustain = 0.0f,
+                .release = 0.2f,
+                .glide = -6.0f});
+  AddTone(mix, {.length = 0.01,
+                .note = overtone,
+                .gain = 0.45f,
+                .attack = 0.001f,
+                .decay = 55.0f,
+                .sustain = 0.0f,
                 .release = 0.12f});
   AddNoiseBurst(mix, rng, 0.0, 0.02, 0.5f, 250.0f, 0.6f);
   return mix.Finish(0.8f);
@@ -275,9 +334,19 @@ Clip EngineIdle() {
 Clip TruckReverse() {
   // Beep-beep: one 0.45 s beep per 0.9 s loop; the silence makes the seam inaudible.
   Mix mix(0.9, true);
-  AddTone(mix, {.length = 0.4, .note = 83, .gain = 1.0f, .attack = 0.01f, .decay = 0.0f, .sustain = 1.0f,
+  AddTone(mix, {.length = 0.4,
+                .note = 83,
+                .gain = 1.0f,
+                .attack = 0.01f,
+                .decay = 0.0f,
+                .sustain = 1.0f,
                 .release = 0.04f});
-  AddTone(mix, {.length = 0.4, .note = 95, .gain = 0.15f, .attack = 0.01f, .decay = 0.0f, .sustain = 1.0f,
+  AddTone(mix, {.length = 0.4,
+                .note = 95,
+                .gain = 0.15f,
+                .attack = 0.01f,
+                .decay = 0.0f,
+                .sustain = 1.0f,
                 .release = 0.04f});
   return mix.Finish(0.45f);
 }
@@ -287,18 +356,35 @@ Clip Prize() {
   Mix mix(1.4, false);
   const double notes[] = {84, 88, 91, 96, 100};
   for (int i = 0; i < 5; ++i)
-    AddTone(mix, {.start = i * 0.06, .length = 0.05, .note = notes[i], .gain = 0.6f, .attack = 0.002f,
-                  .decay = 5.0f, .sustain = 0.0f, .release = 0.6f});
+    AddTone(mix, {.start = i * 0.06,
+                  .length = 0.05,
+                  .note = notes[i],
+                  .gain = 0.6f,
+                  .attack = 0.002f,
+                  .decay = 5.0f,
+                  .sustain = 0.0f,
+                  .release = 0.6f});
   for (int i = 0; i < 14; ++i)  // twinkles
-    AddTone(mix, {.start = 0.25 + 0.8 * rng.Value(), .length = 0.02, .note = 96 + 12 * rng.Value(), .gain = 0.25f,
-                  .attack = 0.002f, .decay = 12.0f, .sustain = 0.0f, .release = 0.25f});
+    AddTone(mix, {.start = 0.25 + 0.8 * rng.Value(),
+                  .length = 0.02,
+                  .note = 96 + 12 * rng.Value(),
+                  .gain = 0.25f,
+                  .attack = 0.002f,
+                  .decay = 12.0f,
+                  .sustain = 0.0f,
+                  .release = 0.25f});
   return mix.Finish(0.7f);
 }
 
 Clip Click() {
   Random rng(0xC11C);
   Mix mix(0.06, false);
-  AddTone(mix, {.length = 0.005, .note = 86, .gain = 1.0f, .attack = 0.001f, .decay = 80.0f, .sustain = 0.0f,
+  AddTone(mix, {.length = 0.005,
+                .note = 86,
+                .gain = 1.0f,
+                .attack = 0.001f,
+                .decay = 80.0f,
+                .sustain = 0.0f,
                 .release = 0.05f});
   AddNoiseBurst(mix, rng, 0.0, 0.008, 0.4f, 600.0f, 0.8f);
   return mix.Finish(0.6f);
@@ -316,8 +402,15 @@ double AddMelody(Mix& mix, const std::vector<Step>& steps, double beatSeconds, f
   double beat = 0.0;
   for (const Step& s : steps) {
     if (s.note > 0)
-      AddTone(mix, {.start = beat * beatSeconds, .length = s.beats * beatSeconds * 0.85, .note = s.note, .gain = gain,
-                    .wave = wave, .attack = 0.01f, .decay = 2.5f, .sustain = 0.45f, .release = 0.12f});
+      AddTone(mix, {.start = beat * beatSeconds,
+                    .length = s.beats * beatSeconds * 0.85,
+                    .note = s.note,
+                    .gain = gain,
+                    .wave = wave,
+                    .attack = 0.01f,
+                    .decay = 2.5f,
+                    .sustain = 0.45f,
+                    .release = 0.12f});
     beat += s.beats;
   }
   return beat;
@@ -330,14 +423,26 @@ void AddChords(Mix& mix, const std::vector<std::vector<double>>& bars, double be
     const auto& chord = bars[bar];
     const double barStart = static_cast<double>(bar) * 4.0 * beatSeconds;
     for (int half = 0; half < 2; ++half)
-      AddTone(mix, {.start = barStart + half * 2.0 * beatSeconds, .length = 1.8 * beatSeconds, .note = chord[0] - 24,
-                    .gain = bassGain, .wave = Wave::kTriangle, .attack = 0.01f, .decay = 1.5f, .sustain = 0.5f,
+      AddTone(mix, {.start = barStart + half * 2.0 * beatSeconds,
+                    .length = 1.8 * beatSeconds,
+                    .note = chord[0] - 24,
+                    .gain = bassGain,
+                    .wave = Wave::kTriangle,
+                    .attack = 0.01f,
+                    .decay = 1.5f,
+                    .sustain = 0.5f,
                     .release = 0.1f});
     const int pattern[] = {0, 1, 2, 1, 0, 1, 2, 1};
     for (int e = 0; e < 8; ++e)
-      AddTone(mix, {.start = barStart + e * 0.5 * beatSeconds, .length = 0.3 * beatSeconds,
-                    .note = chord[static_cast<size_t>(pattern[e])], .gain = arpGain, .wave = Wave::kPulse,
-                    .attack = 0.005f, .decay = 6.0f, .sustain = 0.2f, .release = 0.08f});
+      AddTone(mix, {.start = barStart + e * 0.5 * beatSeconds,
+                    .length = 0.3 * beatSeconds,
+                    .note = chord[static_cast<size_t>(pattern[e])],
+                    .gain = arpGain,
+                    .wave = Wave::kPulse,
+                    .attack = 0.005f,
+                    .decay = 6.0f,
+                    .sustain = 0.2f,
+                    .release = 0.08f});
   }
 }
 
@@ -347,8 +452,21 @@ Clip MusicMenu() {
   Mix mix(16 * beat, true);
   AddChords(mix, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, beat, 0.5f, 0.12f);
   AddMelody(mix,
-            {{64, 1}, {67, 1}, {72, 1}, {67, 1}, {69, 1}, {67, 1}, {64, 1}, {60, 1},
-             {65, 1}, {69, 1}, {72, 1}, {69, 1}, {67, 2}, {62, 1}, {59, 1}},
+            {{64, 1},
+             {67, 1},
+             {72, 1},
+             {67, 1},
+             {69, 1},
+             {67, 1},
+             {64, 1},
+             {60, 1},
+             {65, 1},
+             {69, 1},
+             {72, 1},
+             {69, 1},
+             {67, 2},
+             {62, 1},
+             {59, 1}},
             beat, 0.3f, Wave::kTriangle);
   return mix.Finish(0.5f);
 }
@@ -358,15 +476,14 @@ Clip MusicLevel() {
   const double beat = 0.5;
   Random rng(0x1E7E);
   Mix mix(24 * beat, true);
-  AddChords(mix, {{67, 71, 74}, {62, 66, 69}, {64, 67, 71}, {60, 64, 67}, {57, 60, 64}, {62, 66, 69}}, beat, 0.5f,
-            0.1f);
-  AddMelody(mix,
-            {{67, 1}, {71, 0.5}, {74, 0.5}, {79, 1}, {74, 1},   //
-             {78, 1}, {74, 0.5}, {69, 0.5}, {66, 1}, {69, 1},   //
-             {71, 1.5}, {67, 0.5}, {64, 1}, {67, 1},            //
-             {72, 1}, {71, 0.5}, {69, 0.5}, {67, 2},            //
-             {69, 1}, {72, 0.5}, {76, 0.5}, {74, 1}, {72, 1},   //
-             {71, 1}, {69, 1}, {66, 1}, {62, 1}},
+  AddChords(mix, {{67, 71, 74}, {62, 66, 69}, {64, 67, 71}, {60, 64, 67}, {57, 60, 64}, {62, 66, 69}}, beat,
+            0.5f, 0.1f);
+  AddMelody(mix, {{67, 1},   {71, 0.5}, {74, 0.5}, {79, 1}, {74, 1},  //
+                  {78, 1},   {74, 0.5}, {69, 0.5}, {66, 1}, {69, 1},  //
+                  {71, 1.5}, {67, 0.5}, {64, 1},   {67, 1},           //
+                  {72, 1},   {71, 0.5}, {69, 0.5}, {67, 2},           //
+                  {69, 1},   {72, 0.5}, {76, 0.5}, {74, 1}, {72, 1},  //
+                  {71, 1},   {69, 1},   {66, 1},   {62, 1}},
             beat, 0.28f, Wave::kTriangle);
   for (int b = 0; b < 24; ++b) AddNoiseBurst(mix, rng, (b + 0.5) * beat, 0.04, 0.05f, 90.0f, 0.9f);
   return mix.Finish(0.5f);
@@ -380,8 +497,14 @@ Clip MusicWin() {
             Wave::kTriangle);
   AddChords(mix, {{60, 64, 67}, {65, 69, 72}}, beat, 0.45f, 0.1f);
   for (double n : {60.0, 64.0, 67.0, 72.0})
-    AddTone(mix, {.start = 4 * beat, .length = 2.5 * beat, .note = n, .gain = 0.15f, .attack = 0.02f, .decay = 1.0f,
-                  .sustain = 0.6f, .release = 1.2f});
+    AddTone(mix, {.start = 4 * beat,
+                  .length = 2.5 * beat,
+                  .note = n,
+                  .gain = 0.15f,
+                  .attack = 0.02f,
+                  .decay = 1.0f,
+                  .sustain = 0.6f,
+                  .release = 1.2f});
   return mix.Finish(0.55f);
 }
 

@@ -302,7 +302,7 @@ Clip DrawScratch() {
   for (size_t i = 0; i < mix.Size(); ++i) {
     const double time = static_cast<double>(i) / kRate;
     const float noise = rng.Value() * 2.0f - 1.0f;
-    low += 0.5f * (noise - low);
+    low += 0.3f * (noise - low);
     lower += 0.05f * (noise - lower);
     const float swell = 0.55f + 0.45f * static_cast<float>(std::sin(kTwoPi * 4.0 * time));
     mix[i] = (low - lower) * swell * swell;
@@ -425,7 +425,7 @@ void AddChords(Mix& mix, const std::vector<std::vector<double>>& bars, double be
     for (int half = 0; half < 2; ++half)
       AddTone(mix, {.start = barStart + half * 2.0 * beatSeconds,
                     .length = 1.8 * beatSeconds,
-                    .note = chord[0] - 24,
+                    .note = chord[0] - 12,
                     .gain = bassGain,
                     .wave = Wave::kTriangle,
                     .attack = 0.01f,
@@ -450,7 +450,7 @@ Clip MusicMenu() {
   // C major, 100 bpm, C - Am - F - G: four calm bars.
   const double beat = 0.6;
   Mix mix(16 * beat, true);
-  AddChords(mix, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, beat, 0.5f, 0.12f);
+  AddChords(mix, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, beat, 0.3f, 0.12f);
   AddMelody(mix,
             {{64, 1},
              {67, 1},
@@ -467,7 +467,7 @@ Clip MusicMenu() {
              {67, 2},
              {62, 1},
              {59, 1}},
-            beat, 0.3f, Wave::kTriangle);
+            beat, 0.35f, Wave::kTriangle);
   return mix.Finish(0.5f);
 }
 
@@ -477,14 +477,14 @@ Clip MusicLevel() {
   Random rng(0x1E7E);
   Mix mix(24 * beat, true);
   AddChords(mix, {{67, 71, 74}, {62, 66, 69}, {64, 67, 71}, {60, 64, 67}, {57, 60, 64}, {62, 66, 69}}, beat,
-            0.5f, 0.1f);
+            0.3f, 0.1f);
   AddMelody(mix, {{67, 1},   {71, 0.5}, {74, 0.5}, {79, 1}, {74, 1},  //
                   {78, 1},   {74, 0.5}, {69, 0.5}, {66, 1}, {69, 1},  //
                   {71, 1.5}, {67, 0.5}, {64, 1},   {67, 1},           //
                   {72, 1},   {71, 0.5}, {69, 0.5}, {67, 2},           //
                   {69, 1},   {72, 0.5}, {76, 0.5}, {74, 1}, {72, 1},  //
                   {71, 1},   {69, 1},   {66, 1},   {62, 1}},
-            beat, 0.28f, Wave::kTriangle);
+            beat, 0.33f, Wave::kTriangle);
   for (int b = 0; b < 24; ++b) AddNoiseBurst(mix, rng, (b + 0.5) * beat, 0.04, 0.05f, 90.0f, 0.9f);
   return mix.Finish(0.5f);
 }
@@ -495,7 +495,7 @@ Clip MusicWin() {
   Mix mix(5.0, false);
   AddMelody(mix, {{72, 0.5}, {76, 0.5}, {79, 0.5}, {84, 1.5}, {81, 0.5}, {84, 0.5}, {88, 3}}, beat, 0.35f,
             Wave::kTriangle);
-  AddChords(mix, {{60, 64, 67}, {65, 69, 72}}, beat, 0.45f, 0.1f);
+  AddChords(mix, {{60, 64, 67}, {65, 69, 72}}, beat, 0.3f, 0.1f);
   for (double n : {60.0, 64.0, 67.0, 72.0})
     AddTone(mix, {.start = 4 * beat,
                   .length = 2.5 * beat,

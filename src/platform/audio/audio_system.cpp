@@ -57,12 +57,12 @@ void AudioSystem::AfterFrame() {
       c.plays = s.plays_;
       continue;
     }
-    const Clip* clip = clips_.Find(s.clip);
     if (c.plays != s.plays_) {
       // Played during this frame (or restarted): it begins now, at position 0.
       c.plays = s.plays_;
       Silence(c);
-      if (!clip || clip->Empty()) {
+      c.clip = clips_.Find(s.clip);
+      if (!c.clip || c.clip->Empty()) {
         if (reportedClips_.insert(s.clip).second)
           s.engine().log().Error("Audio: no clip named '" + s.clip + "' (on " + s.object().Path() + ")");
         s.playing_ = false;
@@ -70,11 +70,11 @@ void AudioSystem::AfterFrame() {
       }
       c.volume = VolumeOf(s);
       c.loop = s.loop;
-      c.voice = backend_->Play(*clip, c.loop, c.volume);
+      c.voice = backend_->Play(*c.clip, c.loop, c.volume);
       continue;
     }
     s.position_ += dt;
-    const double length = clip ? clip->Seconds() : 0.0;
+    const double length = c.clip ? c.clip->Seconds() : 0.0;
     if (s.position_ >= length) {
       if (s.loop && length > 0.0) {
         s.position_ = std::fmod(s.position_, length);
@@ -83,7 +83,7 @@ void AudioSystem::AfterFrame() {
           // next round is a looping voice.
           Silence(c);
           c.loop = true;
-          c.voice = backend_->Play(*clip, true, c.volume);
+          c.voice = backend_->Play(*c.clip, true, c.volume);
         }
       } else {
         s.playing_ = false;

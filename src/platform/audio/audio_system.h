@@ -43,7 +43,8 @@ class AudioSystem : public EngineSystem {
  private:
   struct Channel {
     AudioSource* source;
-    uint64_t plays = 0;  // the source's play count this channel sounds
+    uint64_t plays = 0;          // the source's play count this channel sounds
+    const Clip* clip = nullptr;  // looked up when it started
     AudioBackend::Voice voice = 0;
     float volume = 0.0f;
     bool loop = false;  // as the voice was started

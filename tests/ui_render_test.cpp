@@ -1,4 +1,5 @@
 #include "platform/render/sdl_renderer.h"
+#include "platform/ui/icons.h"
 #include "ui_fixture.h"
 
 namespace ps::testing {
@@ -94,6 +95,24 @@ TEST_F(UiPixels, AnAnimatorEffectChangesTheDrawingNotTheLayout) {
   auto [after, afterOutside] = DarkPixels(Draw(), rect);
   EXPECT_GT(afterOutside, before / 2);
   EXPECT_EQ(ScreenRect(o)->size.x, rect.size.x);
+}
+
+TEST_F(UiPixels, EveryIconDrawsInsideItsSquareOnly) {
+  const Icon icons[] = {Icon::kCoin, Icon::kLock,  Icon::kArrowLeft, Icon::kArrowRight, Icon::kHome,
+                        Icon::kRetry, Icon::kPause, Icon::kSoundOn,  Icon::kSoundOff,   Icon::kStar};
+  Object* o = Widget("Icon", {0, 0}, {600, 400});  // not square: the icon keeps to the centred square
+  auto* image = o->AddComponent<UiImage>();
+  image->shape = UiImage::Shape::kCustom;
+  image->color = kBlack;
+  UiRect wide = *ScreenRect(o);
+  UiRect square{{wide.Centre().x - wide.size.y * 0.5f, wide.min.y}, {wide.size.y, wide.size.y}};
+  for (Icon icon : icons) {
+    SCOPED_TRACE(static_cast<int>(icon));
+    image->painter = IconPainter(icon);
+    auto [inside, outside] = DarkPixels(Draw(), square);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+  }
 }
 
 // Draws a solid red image as an immediate-mode button near the top-left corner.

@@ -104,6 +104,25 @@ TEST_F(ButtonTest, DisabledHiddenOrCoveredButtonsIgnoreThePointer) {
   }
 }
 
+TEST_F(ButtonTest, ABindingThatOpensASceneAtOnceEndsTheEventsSafely) {
+  struct Case {
+    const char* name;
+    bool onPress;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{"press", true, {"press"}}, Case{"release", false, {"press", "release"}}}) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    events.clear();
+    // Inside a list of the button itself: the scene and the button are gone when it returns.
+    (c.onPress ? button->onPress : button->onRelease).push_back([this] { engine.LoadCustomSceneNow(2, "next", [](Engine&) {}); });
+    Press(centre);
+    Release(centre);
+    EXPECT_EQ(events, c.expected);
+    EXPECT_EQ(engine.ActiveSceneName(), "next");
+  }
+}
+
 TEST_F(ButtonTest, AChildImageAndALabelPassThePressToTheButton) {
   Object* icon = Widget("Icon", {0, 0}, {80, 80}, &button->object());
   icon->AddComponent<UiImage>();

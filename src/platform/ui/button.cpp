@@ -1,5 +1,8 @@
 #include "platform/ui/button.h"
 
+#include "platform/object.h"
+#include "platform/object_ref.h"
+
 namespace ps {
 
 void Button::Invoke(const Event& event) {
@@ -16,8 +19,10 @@ void Button::PointerDown(const UiPointer&) {
 
 void Button::PointerUp(const UiPointer& p) {
   pressed_ = false;
+  // A release binding may open a scene at once, taking this button with it.
+  ObjectRef self = &object();
   Invoke(onRelease);
-  if (p.over) Invoke(onClick);
+  if (p.over && self.Get()) Invoke(onClick);
 }
 
 void Button::OnEnabledChanged() {

@@ -103,8 +103,6 @@ Object* UiSystem::HitTest(Vec2 p) const {
   return hit;
 }
 
-bool UiSystem::PointerCaptured() const { return press_.Get() || (dragging_ && drag_.Get()); }
-
 UiElement* UiSystem::Capture::Get() const {
   if (!object.Get() || !element || !element->IsActiveAndEnabled()) return nullptr;
   return element;

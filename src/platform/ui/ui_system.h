@@ -46,8 +46,6 @@ class UiSystem : public EngineSystem {
 
   // The topmost object that stops the pointer at `screenPx` (origin bottom-left), or null.
   Object* HitTest(Vec2 screenPx) const;
-  // True while a widget holds the pointer (a held button, a dragged view or joystick).
-  bool PointerCaptured() const;
 
  private:
   struct Capture {

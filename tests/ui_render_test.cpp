@@ -98,8 +98,8 @@ TEST_F(UiPixels, AnAnimatorEffectChangesTheDrawingNotTheLayout) {
 }
 
 TEST_F(UiPixels, EveryIconDrawsInsideItsSquareOnly) {
-  const Icon icons[] = {Icon::kCoin, Icon::kLock,  Icon::kArrowLeft, Icon::kArrowRight, Icon::kHome,
-                        Icon::kRetry, Icon::kPause, Icon::kSoundOn,  Icon::kSoundOff,   Icon::kStar};
+  const Icon icons[] = {Icon::kCoin,  Icon::kLock,  Icon::kArrowLeft, Icon::kArrowRight, Icon::kHome,
+                        Icon::kRetry, Icon::kPause, Icon::kSoundOn,   Icon::kSoundOff,   Icon::kStar};
   Object* o = Widget("Icon", {0, 0}, {600, 400});  // not square: the icon keeps to the centred square
   auto* image = o->AddComponent<UiImage>();
   image->shape = UiImage::Shape::kCustom;

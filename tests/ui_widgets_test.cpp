@@ -1,7 +1,6 @@
+#include <map>
 #include <string>
 #include <vector>
-
-#include <map>
 
 #include "platform/fields.h"
 #include "platform/ui/ui_fields.h"
@@ -85,7 +84,10 @@ TEST_F(ButtonTest, DisabledHiddenOrCoveredButtonsIgnoreThePointer) {
   const Case cases[] = {
       {"disabled", [](ButtonTest& t) { t.button->SetEnabled(false); }},
       {"inactive", [](ButtonTest& t) { t.button->object().SetActive(false); }},
-      {"covered by a backdrop", [](ButtonTest& t) { t.Widget("Backdrop", {0, 0}, {1080, 1920})->AddComponent<UiImage>(); }},
+      {"covered by a backdrop",
+       [](ButtonTest& t) {
+         t.Widget("Backdrop", {0, 0}, {1080, 1920})->AddComponent<UiImage>();
+       }},
       {"under another canvas on top",
        [](ButtonTest& t) {
          Object* top = t.engine.CreateObject("Top");
@@ -115,7 +117,9 @@ TEST_F(ButtonTest, ABindingThatOpensASceneAtOnceEndsTheEventsSafely) {
     Rebuild();
     events.clear();
     // Inside a list of the button itself: the scene and the button are gone when it returns.
-    (c.onPress ? button->onPress : button->onRelease).push_back([this] { engine.LoadCustomSceneNow(2, "next", [](Engine&) {}); });
+    (c.onPress ? button->onPress : button->onRelease).push_back([this] {
+      engine.LoadCustomSceneNow(2, "next", [](Engine&) {});
+    });
     Press(centre);
     Release(centre);
     EXPECT_EQ(events, c.expected);
@@ -139,7 +143,8 @@ class ScrollTest : public UiFixture {
     Object* view = Widget("View", {0, 0}, {1080, 600});
     scroll = view->AddComponent<ScrollRect>();
     content = Widget("Content", {0, 0}, {1080, 600}, view);
-    for (int i = 0; i < 3; ++i) pages.push_back(Widget("Page" + std::to_string(i), {0, 0}, {800, 500}, content));
+    for (int i = 0; i < 3; ++i)
+      pages.push_back(Widget("Page" + std::to_string(i), {0, 0}, {800, 500}, content));
     Object* buttonObject = Widget("LevelButton", {0, 0}, {200, 200}, pages[1]);
     buttonObject->AddComponent<UiImage>();
     button = buttonObject->AddComponent<Button>();
@@ -327,8 +332,10 @@ class MapVisitor : public FieldVisitor {
  private:
   template <class M, class T>
   void Visit(M& map, const char* n, T& v) {
-    if (!write) map[n] = v;
-    else if (auto it = map.find(n); it != map.end()) v = it->second;
+    if (!write)
+      map[n] = v;
+    else if (auto it = map.find(n); it != map.end())
+      v = it->second;
   }
 };
 

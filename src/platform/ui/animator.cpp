@@ -39,7 +39,9 @@ void Animator::Play(const std::string& state) {
   startTime_ = engine().TimeExact();
 }
 
-float Animator::StateTime() const { return static_cast<float>(engine().TimeExact() - startTime_) * speed; }
+float Animator::StateTime() const {
+  return static_cast<float>(engine().TimeExact() - startTime_) * speed;
+}
 
 UiEffect Animator::Effect() const {
   if (!IsActiveAndEnabled() || state_.empty()) return {};

@@ -15,16 +15,22 @@ struct Box {
   Vec2 c;
   float s;
   Vec2 At(float x, float y) const { return c + Vec2{x, y} * s; }
-  UiRect Rect(float x0, float y0, float x1, float y1) const { return {At(x0, y0), Vec2{x1 - x0, y1 - y0} * s}; }
+  UiRect Rect(float x0, float y0, float x1, float y1) const {
+    return {At(x0, y0), Vec2{x1 - x0, y1 - y0} * s};
+  }
 };
 
-Color Darker(Color c) { return {static_cast<uint8_t>(c.r * 0.6f), static_cast<uint8_t>(c.g * 0.6f), static_cast<uint8_t>(c.b * 0.6f), c.a}; }
+Color Darker(Color c) {
+  return {static_cast<uint8_t>(c.r * 0.6f), static_cast<uint8_t>(c.g * 0.6f),
+          static_cast<uint8_t>(c.b * 0.6f), c.a};
+}
 
 void Arc(UiPainter& p, Vec2 centre, float radius, float fromDeg, float toDeg, float width, Color c) {
   int segments = std::max(4, static_cast<int>(std::abs(toDeg - fromDeg) / 12.0f));
   Vec2 prev = centre + Vec2{std::cos(fromDeg * kDegToRad), std::sin(fromDeg * kDegToRad)} * radius;
   for (int i = 1; i <= segments; ++i) {
-    float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(segments)) * kDegToRad;
+    float a =
+        (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(segments)) * kDegToRad;
     Vec2 next = centre + Vec2{std::cos(a), std::sin(a)} * radius;
     p.Line(prev, next, width, c);
     prev = next;
@@ -63,7 +69,7 @@ void PaintIcon(UiPainter& p, Icon icon, const UiRect& rect, Color tint) {
     case Icon::kArrowLeft:
     case Icon::kArrowRight: {
       float d = icon == Icon::kArrowRight ? 1.0f : -1.0f;
-      std::vector<Vec2> arrow = {b.At(-0.38f * d, 0.12f), b.At(0.02f * d, 0.12f), b.At(0.02f * d, 0.34f),
+      std::vector<Vec2> arrow = {b.At(-0.38f * d, 0.12f), b.At(0.02f * d, 0.12f),  b.At(0.02f * d, 0.34f),
                                  b.At(0.40f * d, 0.0f),   b.At(0.02f * d, -0.34f), b.At(0.02f * d, -0.12f),
                                  b.At(-0.38f * d, -0.12f)};
       p.FillPolygon(arrow, tint);
@@ -71,8 +77,9 @@ void PaintIcon(UiPainter& p, Icon icon, const UiRect& rect, Color tint) {
       break;
     }
     case Icon::kHome: {
-      std::vector<Vec2> house = {b.At(-0.30f, -0.40f), b.At(0.30f, -0.40f), b.At(0.30f, 0.05f), b.At(0.42f, 0.05f),
-                                 b.At(0.0f, 0.42f),    b.At(-0.42f, 0.05f), b.At(-0.30f, 0.05f)};
+      std::vector<Vec2> house = {b.At(-0.30f, -0.40f), b.At(0.30f, -0.40f), b.At(0.30f, 0.05f),
+                                 b.At(0.42f, 0.05f),   b.At(0.0f, 0.42f),   b.At(-0.42f, 0.05f),
+                                 b.At(-0.30f, 0.05f)};
       p.FillPolygon(house, tint);
       p.StrokePolygon(house, line, ink);
       p.FillRoundedRect(b.Rect(-0.09f, -0.40f, 0.09f, -0.10f), b.s * 0.03f, ink);

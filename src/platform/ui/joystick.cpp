@@ -10,9 +10,13 @@
 namespace ps {
 namespace {
 
-Vec2 ClampComponents(Vec2 v) { return {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)}; }
+Vec2 ClampComponents(Vec2 v) {
+  return {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)};
+}
 
-float BaseRadius(const UiRect& r) { return std::min(r.size.x, r.size.y) * 0.5f; }
+float BaseRadius(const UiRect& r) {
+  return std::min(r.size.x, r.size.y) * 0.5f;
+}
 
 }  // namespace
 
@@ -47,7 +51,8 @@ void Joystick::Follow(const UiPointer& p) {
     // Nearest of eight 45-degree sectors.
     float angle = std::atan2(d.y, d.x);
     int sector = static_cast<int>(std::lround(angle / (std::numbers::pi_v<float> / 4.0f)));
-    static constexpr Vec2 kDirections[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    static constexpr Vec2 kDirections[8] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                            {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     d = kDirections[(sector % 8 + 8) % 8];
   }
   pointer_ = ClampComponents(d);
@@ -82,6 +87,8 @@ void Joystick::DescribeFields(FieldVisitor& v) {
   v.Field("snap", snap);
 }
 
-Joystick* FirstActiveJoystick(Engine& engine) { return engine.FindComponent<Joystick>(); }
+Joystick* FirstActiveJoystick(Engine& engine) {
+  return engine.FindComponent<Joystick>();
+}
 
 }  // namespace ps

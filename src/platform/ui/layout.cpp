@@ -19,9 +19,13 @@ UiRect Canvas::ReferenceRect(Vec2 screen) {
   return {(screen - size) * 0.5f, size};
 }
 
-void Canvas::DescribeFields(FieldVisitor& v) { v.Field("sortOrder", sortOrder); }
+void Canvas::DescribeFields(FieldVisitor& v) {
+  v.Field("sortOrder", sortOrder);
+}
 
-Vec2 RectTransform::AnchoredPosition() const { return object().LocalPosition().xy(); }
+Vec2 RectTransform::AnchoredPosition() const {
+  return object().LocalPosition().xy();
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
   Vec3 old = object().LocalPosition();
@@ -47,8 +51,10 @@ UiFrame ChildFrame(const UiFrame& parent, const RectTransform* rt, Vec2 localPos
     return f;
   }
   const Vec2 ps = parent.axisScale;
-  Vec2 anchorPoint = parent.rect.min + Vec2{parent.rect.size.x * rt->anchor.x, parent.rect.size.y * rt->anchor.y};
-  if (rt->stretch) anchorPoint = parent.rect.min + Vec2{parent.rect.size.x * rt->pivot.x, parent.rect.size.y * rt->pivot.y};
+  Vec2 anchorPoint =
+      parent.rect.min + Vec2{parent.rect.size.x * rt->anchor.x, parent.rect.size.y * rt->anchor.y};
+  if (rt->stretch)
+    anchorPoint = parent.rect.min + Vec2{parent.rect.size.x * rt->pivot.x, parent.rect.size.y * rt->pivot.y};
   Vec2 pivotPoint = anchorPoint + Vec2{localPosition.x * ps.x, localPosition.y * ps.y};
   Vec2 unscaled = rt->stretch ? parent.rect.size + Vec2{rt->size.x * ps.x, rt->size.y * ps.y}
                               : Vec2{rt->size.x * ps.x, rt->size.y * ps.y};
@@ -80,7 +86,8 @@ Vec2 ScreenCentre(const Object* object) {
   if (!object) return {};
   Engine& engine = object->engine();
   if (std::optional<UiFrame> f = LayoutOf(*object, engine.ScreenSize())) return f->rect.Centre();
-  if (Camera* cam = engine.MainCamera()) return cam->WorldToScreen(object->Position().xy(), engine.ScreenSize());
+  if (Camera* cam = engine.MainCamera())
+    return cam->WorldToScreen(object->Position().xy(), engine.ScreenSize());
   return {};
 }
 

@@ -21,7 +21,9 @@ struct UiRect {
   Vec2 size;
   Vec2 Max() const { return min + size; }
   Vec2 Centre() const { return min + size * 0.5f; }
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
 };
 
 // Where an object sits on screen: its rect and how many screen pixels one reference pixel is
@@ -49,8 +51,8 @@ class Canvas : public Component {
 class RectTransform : public Component {
   PS_COMPONENT(RectTransform)
  public:
-  Vec2 anchor{0.5f, 0.5f};  // point in the parent's rect, 0..1 (0,0 = bottom-left)
-  Vec2 pivot{0.5f, 0.5f};   // point of this rect placed at anchor + anchored position, 0..1
+  Vec2 anchor{0.5f, 0.5f};    // point in the parent's rect, 0..1 (0,0 = bottom-left)
+  Vec2 pivot{0.5f, 0.5f};     // point of this rect placed at anchor + anchored position, 0..1
   Vec2 size{100.0f, 100.0f};  // reference pixels; with `stretch`, added to the parent's size
   bool stretch = false;       // fill the parent's rect (size then insets or grows it)
 

@@ -71,7 +71,8 @@ float ScrollRect::ScrollRange() const {
 void ScrollRect::SetNormalizedPosition(float v) {
   normalized_ = Clamp01(v);
   Layout();
-  if (Scrollbar* bar = horizontalScrollbar.Get(); bar && bar->value_ != normalized_) bar->value_ = normalized_;
+  if (Scrollbar* bar = horizontalScrollbar.Get(); bar && bar->value_ != normalized_)
+    bar->value_ = normalized_;
 }
 
 void ScrollRect::Layout() {

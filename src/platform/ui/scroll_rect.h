@@ -44,9 +44,9 @@ class Scrollbar : public UiElement {
 class ScrollRect : public UiElement {
   PS_COMPONENT(ScrollRect)
  public:
-  ObjectRef content;              // none: the first child
+  ObjectRef content;  // none: the first child
   Ref<Scrollbar> horizontalScrollbar;
-  float pageWidth = 0.0f;         // reference px between page centres; 0: the viewport's width
+  float pageWidth = 0.0f;  // reference px between page centres; 0: the viewport's width
 
   void SetScrollbar(Scrollbar* bar);
   float NormalizedPosition() const { return normalized_; }

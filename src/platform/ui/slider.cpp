@@ -7,7 +7,9 @@
 
 namespace ps {
 
-void Slider::SetValue(float v) { value_ = std::clamp(v, minValue_, maxValue_); }
+void Slider::SetValue(float v) {
+  value_ = std::clamp(v, minValue_, maxValue_);
+}
 
 void Slider::SetRange(float lo, float hi) {
   minValue_ = std::min(lo, hi);

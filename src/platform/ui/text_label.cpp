@@ -23,8 +23,10 @@ void TextLabel::DescribeFields(FieldVisitor& v) {
   v.Field("fontSize", fontSize);
   ColorField(v, "color", color);
   v.Field("bold", bold);
-  EnumField(v, "align", align, {{HAlign::kLeft, "left"}, {HAlign::kCenter, "center"}, {HAlign::kRight, "right"}});
-  EnumField(v, "valign", valign, {{VAlign::kTop, "top"}, {VAlign::kMiddle, "middle"}, {VAlign::kBottom, "bottom"}});
+  EnumField(v, "align", align,
+            {{HAlign::kLeft, "left"}, {HAlign::kCenter, "center"}, {HAlign::kRight, "right"}});
+  EnumField(v, "valign", valign,
+            {{VAlign::kTop, "top"}, {VAlign::kMiddle, "middle"}, {VAlign::kBottom, "bottom"}});
   v.Field("shrinkToFit", shrinkToFit);
 }
 

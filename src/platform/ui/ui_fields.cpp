@@ -17,7 +17,10 @@ bool ParseHexColor(const std::string& text, Color* out) {
     int value = 0;
     for (size_t j = i + 1; j <= i + 2; ++j) {
       char ch = text[j];
-      int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                  : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                  : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                           : -1;
       if (digit < 0) return false;
       value = value * 16 + digit;
     }

@@ -17,7 +17,8 @@ bool ParseHexColor(const std::string& text, Color* out);
 void ColorField(FieldVisitor& v, const char* name, Color& c);
 
 template <class E>
-void EnumField(FieldVisitor& v, const char* name, E& value, std::initializer_list<std::pair<E, const char*>> names) {
+void EnumField(FieldVisitor& v, const char* name, E& value,
+               std::initializer_list<std::pair<E, const char*>> names) {
   std::string text;
   for (const auto& [e, n] : names)
     if (e == value) text = n;

@@ -59,8 +59,11 @@ void UiImage::Draw(UiPainter& p, const UiFrame& frame) {
 void UiImage::DescribeFields(FieldVisitor& v) {
   ColorField(v, "color", color);
   EnumField(v, "shape", shape,
-            {{Shape::kRect, "rect"}, {Shape::kRoundedRect, "rounded"}, {Shape::kCircle, "circle"},
-             {Shape::kStar, "star"}, {Shape::kCustom, "custom"}});
+            {{Shape::kRect, "rect"},
+             {Shape::kRoundedRect, "rounded"},
+             {Shape::kCircle, "circle"},
+             {Shape::kStar, "star"},
+             {Shape::kCustom, "custom"}});
   v.Field("cornerRadius", cornerRadius);
   ColorField(v, "outlineColor", outlineColor);
   v.Field("outlineWidth", outlineWidth);

@@ -64,7 +64,8 @@ void UiSystem::RunGui(Renderer* renderer) {
   engine_.RunGuiPass(gui);
   if (!renderer) return;
   // An image no longer drawn (its owner may be gone) gives its texture back.
-  for (auto it = guiTextures_.begin(); it != guiTextures_.end();) it = it->second.used ? std::next(it) : guiTextures_.erase(it);
+  for (auto it = guiTextures_.begin(); it != guiTextures_.end();)
+    it = it->second.used ? std::next(it) : guiTextures_.erase(it);
 }
 
 // ------------------------------------------------------------------ canvases and hit tests
@@ -74,7 +75,8 @@ std::vector<UiSystem::CanvasRoot> UiSystem::Canvases() const {
   for (Object* root : engine_.Roots())
     if (root->ActiveSelf() && !root->DestroyPending())
       if (Canvas* c = root->GetComponent<Canvas>(); c && c->Enabled()) out.push_back({root, c->sortOrder});
-  std::stable_sort(out.begin(), out.end(), [](const CanvasRoot& a, const CanvasRoot& b) { return a.sortOrder < b.sortOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const CanvasRoot& a, const CanvasRoot& b) { return a.sortOrder < b.sortOrder; });
   return out;
 }
 
@@ -90,10 +92,12 @@ Object* UiSystem::HitTest(Vec2 p) const {
   // Depth-first in drawing order: the last object found is the one drawn on top.
   std::function<void(Object&, const UiFrame&)> visit = [&](Object& o, const UiFrame& frame) {
     if (!o.ActiveSelf()) return;
-    if (frame.rect.Contains(p) && FindElement(o, [](const UiElement& e) { return e.BlocksPointer(); })) hit = &o;
+    if (frame.rect.Contains(p) && FindElement(o, [](const UiElement& e) { return e.BlocksPointer(); }))
+      hit = &o;
     for (Object* child : o.Children()) {
       Vec3 s = child->LocalScale();
-      visit(*child, ChildFrame(frame, child->GetComponent<RectTransform>(), child->LocalPosition().xy(), {s.x, s.y}));
+      visit(*child,
+            ChildFrame(frame, child->GetComponent<RectTransform>(), child->LocalPosition().xy(), {s.x, s.y}));
     }
   };
   for (const CanvasRoot& c : Canvases()) {
@@ -130,8 +134,10 @@ void UiSystem::InputPhase() {
   } else if (!f.pointerHeld && !f.pointerReleased) {
     guiPressSeen_ = false;
   }
-  if (f.pointerPressed) PointerPressed(p);
-  else if (pointerDown_ && f.pointerHeld) PointerMoved(p);
+  if (f.pointerPressed)
+    PointerPressed(p);
+  else if (pointerDown_ && f.pointerHeld)
+    PointerMoved(p);
   if (f.pointerReleased && pointerDown_) PointerReleased(p);
 }
 
@@ -145,7 +151,8 @@ void UiSystem::PointerPressed(Vec2 p) {
   pointerDown_ = true;
   for (Object* o = HitTest(p); o; o = o->Parent()) {
     if (!press_.element)
-      if (UiElement* e = FindElement(*o, [](const UiElement& x) { return x.HandlesPress(); })) press_ = {o, e};
+      if (UiElement* e = FindElement(*o, [](const UiElement& x) { return x.HandlesPress(); }))
+        press_ = {o, e};
     if (!drag_.element)
       if (UiElement* e = FindElement(*o, [](const UiElement& x) { return x.HandlesDrag(); })) drag_ = {o, e};
   }
@@ -209,7 +216,8 @@ void UiSystem::DrawObject(UiPainter& painter, Object& o, const UiFrame& frame) {
   UiEffect effect;
   if (const Animator* a = o.GetComponent<Animator>()) effect = a->Effect();
   bool transformed = effect.scale != Vec2{1.0f, 1.0f} || effect.rotation != 0.0f || effect.offset != Vec2{};
-  if (transformed) painter.PushTransform(frame.rect.Centre(), effect.scale, effect.rotation, effect.offset * frame.scale);
+  if (transformed)
+    painter.PushTransform(frame.rect.Centre(), effect.scale, effect.rotation, effect.offset * frame.scale);
   if (effect.glow > 0.0f) {
     // A soft halo: two widening rounded rects, fainter outward.
     for (int ring = 2; ring >= 1; --ring) {
@@ -229,7 +237,9 @@ void UiSystem::DrawObject(UiPainter& painter, Object& o, const UiFrame& frame) {
     if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->Enabled()) e->Draw(painter, frame);
   for (Object* child : o.Children()) {
     Vec3 s = child->LocalScale();
-    DrawObject(painter, *child, ChildFrame(frame, child->GetComponent<RectTransform>(), child->LocalPosition().xy(), {s.x, s.y}));
+    DrawObject(
+        painter, *child,
+        ChildFrame(frame, child->GetComponent<RectTransform>(), child->LocalPosition().xy(), {s.x, s.y}));
   }
 
   if (tinted) painter.PopTint();

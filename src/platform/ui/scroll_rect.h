@@ -7,7 +7,8 @@
 // last. A drag moves the content with the finger, clamped to the ends, with no inertia and no
 // snapping (the pager components own that), and the bound Scrollbar's value follows. Setting
 // the scrollbar's value moves the content at once. The ScrollRect writes the local positions
-// of its content and pages; their scales stay the caller's.
+// of its content and pages; their scales stay the caller's. Bind the bar with SetScrollbar (or
+// through the field in scene data, read when the view wakes).
 #pragma once
 
 #include "platform/fields.h"

@@ -14,6 +14,7 @@
 #include "platform/render/renderers.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/render/tessellate.h"
 
 namespace ps {
 namespace {
@@ -232,6 +233,51 @@ TEST(RenderScreenshot, SaveScreenshotWritesThePngOfTheCurrentFrame) {
   // A screen size the rasteriser cannot make fails cleanly.
   scene.engine.SetScreenSize({0, 0});
   EXPECT_FALSE(SaveScreenshot(scene.engine, (dir / "empty.png").string()));
+}
+
+TEST(RenderScreenshot, WavyStrokeHasNoHolesOnTheSoftwareRasteriser) {
+  // The software rasteriser snaps vertices to whole pixels: a stroke whose triangles meet at a
+  // vertex in the middle of another's edge shows pinholes. Every pixel well inside the stroke
+  // must be ink, and nothing may be drawn well outside it.
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 60; ++i) {
+    float t = i / 59.0f;
+    pts.push_back({78 + 384 * t, 192 - 72 * std::sin(t * 12)});
+  }
+  const float startWidth = 19.2f, endWidth = 4.8f;
+  auto renderer = CreateSoftwareRenderer(540, 300);
+  ASSERT_NE(renderer, nullptr);
+  renderer->Clear({255, 255, 255, 255});
+  StrokePolyline(*renderer, pts, startWidth, endWidth, {{0, 0, 0, 255}, {0, 0, 0, 255}});
+  renderer->Present();
+  Image img = renderer->ReadPixels();
+  float total = 0;
+  for (size_t i = 1; i < pts.size(); ++i) total += Distance(pts[i], pts[i - 1]);
+  int holes = 0, strays = 0, inked = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Vec2 p{x + 0.5f, y + 0.5f};
+      float best = 1e9f, along = 0, bestAlong = 0;
+      for (size_t i = 1; i < pts.size(); ++i) {
+        Vec2 a = pts[i - 1], b = pts[i];
+        float len = Distance(a, b);
+        float u = Clamp01(Dot(p - a, b - a) / (len * len));
+        float d = Distance(p, a + (b - a) * u);
+        if (d < best) best = d, bestAlong = along + u * len;
+        along += len;
+      }
+      float half = LerpF(startWidth, endWidth, bestAlong / total) * 0.5f;
+      Color c = PixelAt(img, {static_cast<float>(x), static_cast<float>(y)});
+      if (best < half - 1.5f) {
+        ++inked;
+        holes += c.r > 60;
+      } else if (best > half + 1.5f) {
+        strays += c.r < 250;
+      }
+    }
+  EXPECT_GT(inked, 3000);
+  EXPECT_EQ(holes, 0);
+  EXPECT_EQ(strays, 0);
 }
 
 TEST(RenderScreenshot, NullRendererDrawsNothingButKeepsItsSize) {

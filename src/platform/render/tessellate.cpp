@@ -52,6 +52,7 @@ StrokePoint MakeStrokePoint(Vec2 p, float width, Color color, float feather) {
 // `sweep` radians, with the fringe ring outside the core.
 void AddArc(Mesh& m, const StrokePoint& s, Vec2 a0, Vec2 a1, float sweep, float feather) {
   int segments = ArcSegments(s.radii.outer, std::fabs(sweep));
+  segments += segments % 2;  // a cap then has a vertex right at its tip
   int centre = m.AddVertex(s.p, s.color);
   int prevCore = -1, prevOuter = -1;
   Color clear = Transparent(s.color);

@@ -24,9 +24,14 @@ void ColorField(FieldVisitor& v, const char* name, Color& c) {
 
 void WorldRenderer::DescribeFields(FieldVisitor& v) { v.Field("sortingOrder", sortingOrder); }
 
-Painter WorldRenderer::LocalPainter(const Painter& world) const {
-  return world.Local(object().Position().xy(), object().Rotation(), object().LossyScale());
+Affine LocalToWorld(const Object& object) {
+  // Read off the object's own point transform, so parents' non-uniform scales compose exactly.
+  Vec2 o = object.TransformPoint({0, 0});
+  Vec2 ex = object.TransformPoint({1, 0}) - o, ey = object.TransformPoint({0, 1}) - o;
+  return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
 }
+
+Painter WorldRenderer::LocalPainter(const Painter& world) const { return world.Local(LocalToWorld(object())); }
 
 // ---------------------------------------------------------------- LineRenderer
 

@@ -16,6 +16,9 @@
 
 namespace ps {
 
+// An object's local space (position, rotation, scale through its parents) in world units.
+Affine LocalToWorld(const Object& object);
+
 class WorldRenderer : public Component {
  public:
   int sortingOrder = 0;

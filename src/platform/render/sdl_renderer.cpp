@@ -43,6 +43,10 @@ class NullRenderer : public Renderer {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     : renderer_(renderer), surface_(ownedSurface) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // SDL's software rasteriser truncates vertex positions to whole pixels; half a pixel turns
+  // that into rounding, so shapes do not creep up and left.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0) snapBias_ = 0.5f;
   if (TTF_Init() == 0) {
     ttfStarted_ = true;
     FontFiles files = FindDejaVuFonts();
@@ -90,7 +94,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   vertexScratch_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
-    vertexScratch_[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+    vertexScratch_[i] = {{v.position.x + snapBias_, v.position.y + snapBias_}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
   }
   SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), indices.data(),
                      static_cast<int>(indices.size()));

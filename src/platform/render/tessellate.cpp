@@ -52,6 +52,7 @@ StrokePoint MakeStrokePoint(Vec2 p, float width, Color color, float feather) {
 // `sweep` radians, with the fringe ring outside the core.
 void AddArc(Mesh& m, const StrokePoint& s, Vec2 a0, Vec2 a1, float sweep, float feather) {
   int segments = ArcSegments(s.radii.outer, std::fabs(sweep));
+  segments += segments % 2;  // a cap then has a vertex right at its tip
   int centre = m.AddVertex(s.p, s.color);
   int prevCore = -1, prevOuter = -1;
   Color clear = Transparent(s.color);
@@ -68,13 +69,19 @@ void AddArc(Mesh& m, const StrokePoint& s, Vec2 a0, Vec2 a1, float sweep, float 
   }
 }
 
+// The quad of one segment is split along its centre line, so that the join and cap fans, which
+// meet it at the centre point, share whole edges with it: a rasteriser that snaps vertices to
+// pixels leaves no hairline holes along an edge with a vertex in its middle.
 void AddSegment(Mesh& m, const StrokePoint& a, const StrokePoint& b, float feather) {
   Vec2 n = LeftNormal(Normalized(b.p - a.p));
   int lcA = m.AddVertex(a.p + n * a.radii.core, a.color);
+  int cA = m.AddVertex(a.p, a.color);
   int rcA = m.AddVertex(a.p - n * a.radii.core, a.color);
   int lcB = m.AddVertex(b.p + n * b.radii.core, b.color);
+  int cB = m.AddVertex(b.p, b.color);
   int rcB = m.AddVertex(b.p - n * b.radii.core, b.color);
-  m.AddQuad(lcA, lcB, rcB, rcA);
+  m.AddQuad(lcA, lcB, cB, cA);
+  m.AddQuad(cA, cB, rcB, rcA);
   if (feather <= 0) return;
   int loA = m.AddVertex(a.p + n * a.radii.outer, Transparent(a.color));
   int roA = m.AddVertex(a.p - n * a.radii.outer, Transparent(a.color));

@@ -78,6 +78,8 @@ void ImageDownload::Run(const std::string& url, const Options& options) {
     image_ = DecodeImage(response.body, options.maxDimension, &error_);
   else
     error_ = response.error;
+  // SDL keeps its error text per thread; a thread SDL did not start must free it itself.
+  SDL_TLSCleanup();
   done_.store(true, std::memory_order_release);
 }
 

@@ -24,11 +24,11 @@ namespace ps {
 class LocalRemoteConfig : public RemoteConfig {
  public:
   struct Options {
-    std::string source;  // a file path or an http(s) URL; empty or any other scheme fails
+    std::string source{};  // a file path or an http(s) URL; empty or any other scheme fails
     // Fetches that begin closer than this to the previous one fail as throttled; 0 never.
     std::chrono::milliseconds minFetchInterval{0};
     HttpLimits limits{.maxBytes = 256 * 1024, .timeoutSeconds = 10};
-    std::function<std::chrono::system_clock::time_point()> now;  // wall clock when empty
+    std::function<std::chrono::system_clock::time_point()> now{};  // wall clock when empty
   };
   explicit LocalRemoteConfig(Options options);
   ~LocalRemoteConfig() override;  // abandons a fetch in flight without delivering it

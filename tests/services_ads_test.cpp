@@ -178,7 +178,8 @@ TEST(AdPanel, CoversInputAndClosesOnItsButton) {
   const Vec2 screen{1080, 1920};
   AdPanelLayout layout = LayoutAdPanel(screen);
   EXPECT_GE(layout.close.width, 120.0f);
-  Vec2 closeCentre{layout.close.x + layout.close.width / 2, screen.y - (layout.close.y + layout.close.height / 2)};
+  Vec2 closeCentre{layout.close.x + layout.close.width / 2,
+                   screen.y - (layout.close.y + layout.close.height / 2)};
 
   AdsFixture f(LocalAds::Mode::kOnScreen, {.initSeconds = 0, .loadSeconds = 0, .videoSeconds = 5});
   f.Initialize();
@@ -255,7 +256,8 @@ TEST(AdPanel, OverlayDrawsOverTheWholeScreenOnlyWhileShowing) {
 TEST(ScriptedAds, ScriptJsonSetsReadinessAndOutcome) {
   AdScript script;
   std::string error;
-  ASSERT_TRUE(ApplyAdScriptJson(nlohmann::json::parse(R"({"ready": true, "outcome": "late"})"), script, error));
+  ASSERT_TRUE(
+      ApplyAdScriptJson(nlohmann::json::parse(R"({"ready": true, "outcome": "late"})"), script, error));
   EXPECT_TRUE(script.ready);
   EXPECT_EQ(script.outcome, AdOutcome::kLate);
   ASSERT_TRUE(ApplyAdScriptJson(nlohmann::json::parse(R"({"outcome": "closed"})"), script, error));

@@ -64,7 +64,8 @@ TEST(LocalAnalytics, EventsAreAppendedAsJsonLines) {
     names.push_back(j.at("name").get<std::string>());
     EXPECT_TRUE(std::regex_match(j.at("time").get<std::string>(), iso)) << line;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"app_open", "Playing_mode_1_level_12", "click_cross_promotion"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"app_open", "Playing_mode_1_level_12", "click_cross_promotion"}));
   EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
@@ -82,8 +81,8 @@ TEST(ImageDownload, AnythingWrongLeavesAnEmptyImage) {
 TEST(ImageDownload, RefusesLinksThatAreNotHttp) {
   test::TestHttpServer server;
   const std::string port = server.Url("").substr(std::string("http://127.0.0.1:").size());
-  const std::string urls[] = {"file:///etc/hostname", "ftp://127.0.0.1:" + port + "/pic.png", "127.0.0.1:" + port,
-                              ""};
+  const std::string urls[] = {"file:///etc/hostname", "ftp://127.0.0.1:" + port + "/pic.png",
+                              "127.0.0.1:" + port, ""};
   for (const std::string& url : urls) {
     ImageDownload download(url);
     EXPECT_TRUE(download.Done()) << "refused at once: " << url;

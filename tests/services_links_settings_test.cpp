@@ -86,7 +86,8 @@ TEST(Settings, FirstRunWritesTheDefaults) {
 
 TEST(Settings, EditedValuesAreRead) {
   test::TempDir dir;
-  std::ofstream(dir.File("settings.json")) << R"({"storeUrl": "https://shop.example.org/p", "adsUserConsent": true,
+  std::ofstream(dir.File("settings.json"))
+      << R"({"storeUrl": "https://shop.example.org/p", "adsUserConsent": true,
       "analyticsAvailable": false, "remoteConfigSource": "https://cfg.example.org/r.json",
       "remoteConfigMinFetchIntervalSeconds": 30, "rewardedAdUnitId": "unit-7", "future": 1})";
   Log log;
@@ -109,7 +110,8 @@ TEST(Settings, FaultsAreReportedAndTheFileIsLeftAlone) {
       {R"({"adsUserConsent": true,)", "not valid JSON"},
       {R"(["a"])", "must hold a JSON object"},
       {R"({"adsUserConsent": "yes", "analyticsAvailable": false})", "\"adsUserConsent\" has the wrong type"},
-      {R"({"storeUrl": "file:///etc/passwd", "analyticsAvailable": false})", "\"storeUrl\" must be an http(s) link"},
+      {R"({"storeUrl": "file:///etc/passwd", "analyticsAvailable": false})",
+       "\"storeUrl\" must be an http(s) link"},
       {R"({"remoteConfigMinFetchIntervalSeconds": -5, "analyticsAvailable": false})", "must not be negative"},
   };
   for (const Case& c : cases) {

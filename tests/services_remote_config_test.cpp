@@ -12,7 +12,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
 
 // Pumps as the game does once a frame until the fetch completes, for at most a few seconds.
 std::optional<FetchOutcome> FetchAndWait(LocalRemoteConfig& rc, std::chrono::seconds cacheLifetime = 0s) {
@@ -62,8 +64,12 @@ TEST(LocalRemoteConfig, UnusableSourcesFailWithAnError) {
   test::TempDir dir;
   Write(dir.File("list.json"), "[1, 2]");
   Write(dir.File("bad.json"), "{\"a\": ");
-  const std::string sources[] = {"", dir.File("missing.json"), dir.File("list.json"), dir.File("bad.json"),
-                                 "ftp://127.0.0.1/remote.json", "file:///etc/hostname"};
+  const std::string sources[] = {"",
+                                 dir.File("missing.json"),
+                                 dir.File("list.json"),
+                                 dir.File("bad.json"),
+                                 "ftp://127.0.0.1/remote.json",
+                                 "file:///etc/hostname"};
   for (const std::string& source : sources) {
     LocalRemoteConfig rc({.source = source});
     EXPECT_EQ(FetchAndWait(rc), FetchOutcome::kFaulted) << source;

@@ -10,10 +10,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -54,7 +54,9 @@ class TestHttpServer {
     std::lock_guard<std::mutex> lock(mutex_);
     routes_[path] = std::move(response);
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   int Requests() const { return requests_.load(); }
 
  private:

@@ -11,7 +11,9 @@
 namespace ps {
 namespace {
 
-bool Contains(const GuiRect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
+bool Contains(const GuiRect& r, Vec2 p) {
+  return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
 
 void FillQuad(Renderer& r, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color, TextureId texture = 0) {
   const Vertex v[4] = {{a, color, {0, 0}}, {b, color, {1, 0}}, {c, color, {1, 1}}, {d, color, {0, 1}}};
@@ -78,9 +80,7 @@ void AdOverlay::Render(Renderer& r) {
   constexpr int kBands = 6;
   for (int i = 0; i < kBands; ++i) {
     float phase = played * 0.8f + static_cast<float>(i) * 1.1f;
-    auto channel = [&](float offset) {
-      return static_cast<uint8_t>(110 + 90 * std::sin(phase + offset));
-    };
+    auto channel = [&](float offset) { return static_cast<uint8_t>(110 + 90 * std::sin(phase + offset)); };
     GuiRect band{l.video.x + l.video.width * static_cast<float>(i) / kBands, l.video.y,
                  l.video.width / kBands + 1.0f, l.video.height};
     FillRect(r, band, {channel(0.0f), channel(2.1f), channel(4.2f), 255});
@@ -88,7 +88,8 @@ void AdOverlay::Render(Renderer& r) {
   if (ads_.VideoSeconds() > 0.0f) {
     float done = std::clamp(played / ads_.VideoSeconds(), 0.0f, 1.0f);
     float barHeight = std::max(6.0f, screen.x * 0.01f);
-    FillRect(r, {l.video.x, l.video.y + l.video.height, l.video.width * done, barHeight}, {250, 200, 40, 255});
+    FillRect(r, {l.video.x, l.video.y + l.video.height, l.video.width * done, barHeight},
+             {250, 200, 40, 255});
   }
 
   int textHeight = std::max(16, static_cast<int>(screen.x * 0.05f));

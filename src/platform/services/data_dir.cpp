@@ -22,6 +22,8 @@ std::string DataDir() {
   return "penstroke-data";
 }
 
-void SetDataDirOverride(std::string path) { Override() = std::move(path); }
+void SetDataDirOverride(std::string path) {
+  Override() = std::move(path);
+}
 
 }  // namespace ps

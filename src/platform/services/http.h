@@ -24,6 +24,7 @@ struct HttpResult {
 };
 
 // `cancel` (optional) abandons the transfer soon after it becomes true.
-HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel = nullptr);
+HttpResult HttpGet(const std::string& url, const HttpLimits& limits,
+                   const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace ps

@@ -20,8 +20,8 @@ namespace ps {
 class ImageDownload {
  public:
   struct Options {
-    HttpLimits limits;          // 2 MiB, 15 s, 3 redirects by default
-    int maxDimension = 4096;    // wider or taller pictures are dropped
+    HttpLimits limits;        // 2 MiB, 15 s, 3 redirects by default
+    int maxDimension = 4096;  // wider or taller pictures are dropped
   };
 
   // Starts at once. A link that is not http(s) is refused: nothing is fetched, Done() at once.

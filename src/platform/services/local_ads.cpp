@@ -68,7 +68,8 @@ bool ApplyAdScriptJson(const nlohmann::json& ads, AdScript& script, std::string&
   return true;
 }
 
-LocalAds::LocalAds(Worker& worker, Mode mode, Timing timing) : worker_(worker), mode_(mode), timing_(timing) {}
+LocalAds::LocalAds(Worker& worker, Mode mode, Timing timing)
+    : worker_(worker), mode_(mode), timing_(timing) {}
 
 LocalAds::~LocalAds() {
   // Handles may outlive the SDK (a component destroyed after the services); they go inert.

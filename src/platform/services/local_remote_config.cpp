@@ -17,7 +17,9 @@ LocalRemoteConfig::~LocalRemoteConfig() {
   if (http_.joinable()) http_.join();
 }
 
-Clock::time_point LocalRemoteConfig::Now() const { return options_.now ? options_.now() : Clock::now(); }
+Clock::time_point LocalRemoteConfig::Now() const {
+  return options_.now ? options_.now() : Clock::now();
+}
 
 LocalRemoteConfig::Result LocalRemoteConfig::Parse(const std::string& text) {
   Result result;
@@ -29,7 +31,8 @@ LocalRemoteConfig::Result LocalRemoteConfig::Parse(const std::string& text) {
   return result;
 }
 
-void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheLifetime, std::function<void(FetchOutcome)> done) {
+void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheLifetime,
+                                   std::function<void(FetchOutcome)> done) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (inFlight_) {
     waiting_.push_back(std::move(done));
@@ -40,7 +43,8 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheLifetime, std::func
     ready_.emplace_back(std::move(done), FetchOutcome::kCompleted);
     return;
   }
-  if (options_.minFetchInterval.count() > 0 && lastFetchStart_ && now - *lastFetchStart_ < options_.minFetchInterval) {
+  if (options_.minFetchInterval.count() > 0 && lastFetchStart_ &&
+      now - *lastFetchStart_ < options_.minFetchInterval) {
     info_.status = LastFetchStatus::kFailure;
     info_.failureReason = FetchFailureReason::kThrottled;
     info_.throttledEndTime = *lastFetchStart_ + options_.minFetchInterval;

@@ -14,9 +14,12 @@
 namespace ps {
 
 Services::Services(Engine& engine, ServicesConfig config)
-    : engine_(engine), config_(std::move(config)), dataDir_(config_.dataDir.empty() ? DataDir() : config_.dataDir) {
+    : engine_(engine),
+      config_(std::move(config)),
+      dataDir_(config_.dataDir.empty() ? DataDir() : config_.dataDir) {
   settings_ = LoadServiceSettings(dataDir_, engine.log());
-  ads_ = std::make_unique<LocalAds>(worker_, config_.headless ? LocalAds::Mode::kScripted : LocalAds::Mode::kOnScreen);
+  ads_ = std::make_unique<LocalAds>(worker_,
+                                    config_.headless ? LocalAds::Mode::kScripted : LocalAds::Mode::kOnScreen);
   std::filesystem::path folder(dataDir_);
   analytics_ = std::make_unique<LocalAnalytics>(worker_, engine.log(), settings_.analyticsAvailable,
                                                 (folder / kAnalyticsFileName).string());
@@ -33,17 +36,26 @@ Services::Services(Engine& engine, ServicesConfig config)
 
 Services::~Services() = default;
 
-AdsSdk& Services::ads() { return *ads_; }
-AnalyticsSdk& Services::analytics() { return *analytics_; }
-RemoteConfig& Services::remoteConfig() { return *remoteConfig_; }
-SocialSdk& Services::social() { return *social_; }
+AdsSdk& Services::ads() {
+  return *ads_;
+}
+AnalyticsSdk& Services::analytics() {
+  return *analytics_;
+}
+RemoteConfig& Services::remoteConfig() {
+  return *remoteConfig_;
+}
+SocialSdk& Services::social() {
+  return *social_;
+}
 
 void Services::InputPhase() {
   ads_->Pump(engine_.UnscaledDeltaTime());
   analytics_->Pump();
   remoteConfig_->Pump();  // after analytics: a fetch its check starts is read in the same frame
   social_->Pump();
-  if (ads_->GetMode() == LocalAds::Mode::kOnScreen) GuardAdInput(*ads_, engine_.input(), engine_.ScreenSize());
+  if (ads_->GetMode() == LocalAds::Mode::kOnScreen)
+    GuardAdInput(*ads_, engine_.input(), engine_.ScreenSize());
 }
 
 Services* InstallServices(Engine& engine, ServicesConfig config) {

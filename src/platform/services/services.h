@@ -27,8 +27,8 @@ class LocalRemoteConfig;
 class LocalSocial;
 
 struct ServicesConfig {
-  std::string dataDir;    // empty: DataDir()
-  bool headless = true;   // scripted ads and no system link opener; false plays videos on screen
+  std::string dataDir;   // empty: DataDir()
+  bool headless = true;  // scripted ads and no system link opener; false plays videos on screen
 };
 
 class Services : public EngineSystem {

@@ -101,5 +101,23 @@ TEST(ImageDownload, ABigPictureIsDropped) {
   EXPECT_TRUE(Wait(download).Empty());
 }
 
+TEST(ImageDownload, GivesUpAtItsTimeLimitOrWhenDropped) {
+  test::TestHttpServer server;
+  server.Route("/stall", {.stall = true});
+  ImageDownload::Options options;
+  options.limits.timeout = 200ms;
+  ImageDownload timed(server.Url("/stall"), options);
+  EXPECT_TRUE(Wait(timed).Empty());
+  EXPECT_NE(timed.Error().find("Timeout"), std::string::npos) << timed.Error();
+
+  // Dropping a download abandons it: its owner does not wait out a long time limit.
+  options.limits.timeout = 120s;
+  auto start = std::chrono::steady_clock::now();
+  auto dropped = std::make_unique<ImageDownload>(server.Url("/stall"), options);
+  std::this_thread::sleep_for(20ms);
+  dropped.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+}
+
 }  // namespace
 }  // namespace ps

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,7 @@ class TestHttpServer {
     std::string body{};
     bool sendLength = true;  // false: the body ends when the connection closes
     std::string location{};  // a redirect target
+    bool stall = false;      // answer nothing until the server stops
   };
 
   TestHttpServer() {
@@ -82,6 +84,7 @@ class TestHttpServer {
         auto it = routes_.find(path);
         if (it != routes_.end()) r = it->second;
       }
+      while (r.stall && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       std::string head = "HTTP/1.0 " + std::to_string(r.status) + " X\r\n";
       if (r.sendLength) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
       if (!r.location.empty()) head += "Location: " + r.location + "\r\n";

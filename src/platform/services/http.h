@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -11,8 +12,8 @@ namespace ps {
 
 struct HttpLimits {
   size_t maxBytes = 2 * 1024 * 1024;
-  long timeoutSeconds = 15;  // the whole transfer
-  long connectTimeoutSeconds = 10;
+  std::chrono::milliseconds timeout{15000};  // the whole transfer
+  std::chrono::milliseconds connectTimeout{10000};
   long maxRedirects = 3;
 };
 

@@ -6,9 +6,10 @@
 // Two ways to decide a video's fate:
 // - on screen (window runs): the video plays for a few seconds of real time and earns its reward
 //   at the end; the player may close it earlier with the close button, which gives no reward.
-//   AdPanel (ad_panel.h) draws it and feeds it the close request.
+//   AdOverlay draws it and GuardAdInput feeds it the close request (ad_panel.h).
 // - scripted (headless runs): the script says whether a video is ready and how showing ends;
-//   everything happens one frame after it was asked for.
+//   everything happens one frame after it was asked for. Until a script says so, no video is
+//   ready.
 #pragma once
 
 #include <memory>

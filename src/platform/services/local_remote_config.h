@@ -27,7 +27,7 @@ class LocalRemoteConfig : public RemoteConfig {
     std::string source{};  // a file path or an http(s) URL; empty or any other scheme fails
     // Fetches that begin closer than this to the previous one fail as throttled; 0 never.
     std::chrono::milliseconds minFetchInterval{0};
-    HttpLimits limits{.maxBytes = 256 * 1024, .timeoutSeconds = 10};
+    HttpLimits limits{.maxBytes = 256 * 1024, .timeout = std::chrono::seconds(10)};
     std::function<std::chrono::system_clock::time_point()> now{};  // wall clock when empty
   };
   explicit LocalRemoteConfig(Options options);

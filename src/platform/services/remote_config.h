@@ -11,6 +11,7 @@
 
 namespace ps {
 
+// kCanceled: the service gave up on the fetch (a real SDK may; the local one never does).
 enum class FetchOutcome { kCompleted, kFaulted, kCanceled };
 enum class LastFetchStatus { kSuccess, kFailure, kPending };
 enum class FetchFailureReason { kNone, kError, kThrottled, kInvalid };

@@ -2,6 +2,8 @@
 // kViewHeight world units) in view at any window size and converts screen <-> world.
 #pragma once
 
+#include <string>
+
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -14,6 +16,9 @@ class Camera : public Component {
   static constexpr float kViewWidth = 11.25f;  // 1080 reference pixels
 
   Color background{245, 242, 232, 255};
+  // What the render system paints behind the world: "paper" (notebook paper with a faint grid),
+  // "space" (deep navy with stars) or "plain" (just `background`).
+  std::string backdrop = "paper";
 
   // Screen pixels with the origin at the bottom-left, for a screen of `screen` pixels.
   Vec2 ScreenToWorld(Vec2 screenPx, Vec2 screen) const;

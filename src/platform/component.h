@@ -53,6 +53,8 @@ class Component {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool Started() const { return started_; }
+  // Increases with every component the engine registers: a stable tie-break for draw order.
+  uint64_t CreationOrder() const { return order_; }
 
   Object& object() const { return *object_; }
   Engine& engine() const;

@@ -28,7 +28,15 @@ struct TextImage {
 
 class Renderer {
  public:
-  virtual ~Renderer() = default;
+  Renderer();
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  // A number no other renderer of this process had: textures belong to one renderer, and an
+  // owner of textures can tell whether that renderer is still alive (FindById).
+  uint64_t Id() const { return id_; }
+  static Renderer* FindById(uint64_t id);
+
   virtual Vec2 OutputSize() const = 0;
   virtual void Clear(Color color) = 0;
   virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
@@ -42,6 +50,9 @@ class Renderer {
   virtual void Present() = 0;
   // Writes what was drawn since the last Clear as a PNG. False where the backend cannot.
   virtual bool SavePng(const std::string& path) = 0;
+
+ private:
+  uint64_t id_;
 };
 
 }  // namespace ps

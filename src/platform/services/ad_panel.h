@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/gui.h"
+#include "platform/render/renderer.h"
 
 namespace ps {
 

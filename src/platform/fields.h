@@ -55,6 +55,7 @@ class FieldVisitor {
   virtual void Field(const char* name, bool& value) = 0;
   virtual void Field(const char* name, std::string& value) = 0;
   virtual void Field(const char*, Vec2&) {}
+  virtual void Field(const char*, std::vector<Vec2>&) {}
   virtual void Field(const char*, ColorGradient&) {}
   virtual void Field(const char*, std::vector<int>&) {}
   virtual void Field(const char*, std::vector<float>&) {}

@@ -297,11 +297,15 @@ Object* BuildTruck(Engine& e, const PropParams& p) {
     auto* joint = w->AddComponent<WheelJoint2D>();
     joint->connectedBody = rb;
     joint->useMotor = true;
-    joint->SetMotor({0.0f, 30.0f});
+    // Torque enough to climb a steep stroke on the motors alone; much more and its reaction
+    // lifts the cab, so a truck driven on flat ground pops wheelies and loses its push.
+    joint->SetMotor({0.0f, 4.0f});
     auto* wheel = w->AddComponent<Wheel>();
     wheel->carControl = control;
-    // Negative: moving left asks for a counter-clockwise roll.
-    wheel->speed = -0.09f;
+    // Negative: moving left asks for a counter-clockwise roll. Sized so the wheels roll at the
+    // push's speed (moveSpeed / 60 units a second at 60 fps on radius 0.24) instead of
+    // spinning against the ground.
+    wheel->speed = -0.0694f;
   }
   return car;
 }

@@ -345,8 +345,8 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
     Button* down = HudButton(e, hudRoot, "ButtonDown", "", At(1.0f, 0.0f, -160.0f, 170.0f, 200.0f, 200.0f), hud,
                              ui_style::kButton, Icon::kArrowLeft);
     // The arrow icons turned to point up and down.
-    up->object().Child(1)->SetLocalRotation(90.0f);
-    down->object().Child(1)->SetLocalRotation(90.0f);
+    up->object().FindChild("ButtonUp Icon")->SetLocalRotation(90.0f);
+    down->object().FindChild("ButtonDown Icon")->SetLocalRotation(90.0f);
     Bind(up->onPress, basic, "ElevateUp");
     Bind(down->onPress, basic, "ElevateDown");
     Bind(up->onRelease, basic, "NotElevate");

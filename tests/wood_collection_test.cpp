@@ -140,6 +140,16 @@ TEST_F(WoodTest, WithFewerThanFivePiecesOnlyTheEntryThatMakesTheLoadFullBeginsTh
   EXPECT_TRUE(gc->beginCountTime) << "4 of 4 still loaded";
 }
 
+TEST_F(WoodTest, TheWoodCountIsFixedAtEachPiecesStartCall) {
+  OpenWood(4);
+  E().Destroy(Find("Wood 4"));
+  E().CreateObject("Late Wood")->SetTag("Wood");
+  Step(2);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(Get<WoodBlock>("Wood " + std::to_string(k))->woodMax, 4);
+  for (int k = 1; k <= 3; ++k) Enter(k);
+  EXPECT_FALSE(gc->beginCountTime) << "three of the four pieces counted at the start: not loaded";
+}
+
 // A piece made of two planks, each a collider that fits the truck's load bed, with one more
 // piece lying elsewhere in the level (two in all); it starts at `height` above the bed.
 std::string DoublePlankLevel(float height) {

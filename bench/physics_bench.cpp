@@ -22,7 +22,9 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRadius = 0.1f;  // half the line width
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 // A hand-drawn 100-point stroke, 4 m long, gently wavy.
 std::vector<ps::Vec2> StrokePoints(ps::Vec2 origin, int n, float phase) {
@@ -69,7 +71,8 @@ struct StrokeScene {
       for (int i = 0; i < count; ++i) {
         int column = i / 10, row = i % 10;
         ps::Vec2 origin{-95.0f + 5.0f * static_cast<float>(column), 0.3f + 0.45f * static_cast<float>(row)};
-        strokes.push_back(AddStroke(e, StrokePoints(origin, 100, 0.7f * static_cast<float>(i)), sleepingAllowed));
+        strokes.push_back(
+            AddStroke(e, StrokePoints(origin, 100, 0.7f * static_cast<float>(i)), sleepingAllowed));
       }
     });
     for (int i = 0; i < 240; ++i) engine.Frame(kDt);  // let them come to rest
@@ -124,7 +127,9 @@ std::unique_ptr<b2World> CloneWorld(const b2World& source) {
 void BM_RestingStrokesFrame(benchmark::State& state) {
   StrokeScene scene(static_cast<int>(state.range(0)), /*sleepingAllowed=*/false);
   auto raw = CloneWorld(*scene.physics->World());
-  auto rawStep = [&] { raw->Step(kDt, ps::PhysicsSystem::kVelocityIterations, ps::PhysicsSystem::kPositionIterations); };
+  auto rawStep = [&] {
+    raw->Step(kDt, ps::PhysicsSystem::kVelocityIterations, ps::PhysicsSystem::kPositionIterations);
+  };
   for (int i = 0; i < 60; ++i) {  // both worlds warm: contacts found, caches filled
     scene.engine.Frame(kDt);
     rawStep();
@@ -134,9 +139,15 @@ void BM_RestingStrokesFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Alternating which goes first keeps cache effects out of the ratio.
     auto t0 = Clock::now();
-    if (oursFirst) scene.engine.Frame(kDt); else rawStep();
+    if (oursFirst)
+      scene.engine.Frame(kDt);
+    else
+      rawStep();
     auto t1 = Clock::now();
-    if (oursFirst) rawStep(); else scene.engine.Frame(kDt);
+    if (oursFirst)
+      rawStep();
+    else
+      scene.engine.Frame(kDt);
     auto t2 = Clock::now();
     ours += Seconds(oursFirst ? t1 - t0 : t2 - t1);
     baseline += Seconds(oursFirst ? t2 - t1 : t1 - t0);
@@ -154,11 +165,13 @@ void BM_FrameAfterUnfreeze(benchmark::State& state) {
   StrokeScene scene(60, /*sleepingAllowed=*/true);
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {  // a stroke being drawn: the set is set static every frame
-      for (ps::Object* s : scene.strokes) s->GetComponent<ps::Rigidbody2D>()->SetBodyType(ps::BodyType::kStatic);
+      for (ps::Object* s : scene.strokes)
+        s->GetComponent<ps::Rigidbody2D>()->SetBodyType(ps::BodyType::kStatic);
       scene.engine.Frame(kDt);
     }
     auto t0 = Clock::now();
-    for (ps::Object* s : scene.strokes) s->GetComponent<ps::Rigidbody2D>()->SetBodyType(ps::BodyType::kDynamic);
+    for (ps::Object* s : scene.strokes)
+      s->GetComponent<ps::Rigidbody2D>()->SetBodyType(ps::BodyType::kDynamic);
     scene.engine.Frame(kDt);
     state.SetIterationTime(Seconds(Clock::now() - t0));
     for (int i = 0; i < 60; ++i) scene.engine.Frame(kDt);  // back to sleep before the next round
@@ -212,6 +225,12 @@ void BM_ExtendStrokeBeingDrawn(benchmark::State& state) {
   }
   state.counters["release_us"] = release / static_cast<double>(state.iterations()) * 1e6;
 }
-BENCHMARK(BM_ExtendStrokeBeingDrawn)->Arg(50)->Arg(200)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_ExtendStrokeBeingDrawn)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 }  // namespace

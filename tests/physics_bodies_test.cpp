@@ -22,11 +22,12 @@ TEST_P(Steps, FixedStepsPerFrame) {
   EXPECT_EQ(physics->StepCount(), GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, Steps,
-                         ::testing::Values(StepCase{1.0f / 60.0f, 600, 600},  // the headless default: one each
-                                           StepCase{1.0f / 120.0f, 10, 5}, StepCase{1.0f / 30.0f, 10, 20},
-                                           StepCase{5.0f, 3, 3 * Engine::kMaxStepsPerFrame},  // the rest is dropped
-                                           StepCase{0.0f, 10, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Steps,
+    ::testing::Values(StepCase{1.0f / 60.0f, 600, 600},  // the headless default: one each
+                      StepCase{1.0f / 120.0f, 10, 5}, StepCase{1.0f / 30.0f, 10, 20},
+                      StepCase{5.0f, 3, 3 * Engine::kMaxStepsPerFrame},  // the rest is dropped
+                      StepCase{0.0f, 10, 0}));
 
 TEST_F(Bodies, ObjectsFollowTheirBodiesAndFallUnderGravity) {
   Object* box = nullptr;

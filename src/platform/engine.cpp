@@ -178,6 +178,7 @@ void Engine::Frame(float duration) {
   else
     time_ += deltaTime_;
 
+  inFrame_ = true;
   for (auto& [type, s] : systems_) s->InputPhase();
   for (auto& [type, s] : systems_) s->PhysicsPhase(deltaTime_);
   RunStarts();
@@ -194,6 +195,7 @@ void Engine::Frame(float duration) {
     }
   }
   for (auto& [type, s] : systems_) s->AfterFrame();
+  inFrame_ = false;
   ++frameCount_;
 }
 
@@ -251,7 +253,8 @@ bool Engine::Advance(RunningSequence& s) {
         if (!s.waiting) {
           s.waiting = true;
           s.waitEnd = time_ + step.seconds;
-          s.waitFrame = frameCount_;
+          // A wait begun inside a frame cannot end in that same frame.
+          s.waitFrame = inFrame_ ? frameCount_ : frameCount_ - 1;
           return false;
         }
         if (frameCount_ <= s.waitFrame || time_ < s.waitEnd) return false;

@@ -209,6 +209,7 @@ class Engine {
   int targetFrameRate_ = -1;
   int frameCount_ = 0;
   bool firstFrame_ = true;
+  bool inFrame_ = false;
 
   std::vector<std::unique_ptr<RunningSequence>> sequences_;
   Input input_;

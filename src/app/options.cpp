@@ -1,0 +1,86 @@
+#include "app/options.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace ps {
+namespace {
+
+bool IsInteger(const std::string& s) {
+  if (s.empty()) return false;
+  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+int ToInt(const std::string& flag, const std::string& v) {
+  if (!IsInteger(v) || v.size() > 9) throw UsageError(flag + ": expected an integer, got '" + v + "'");
+  return std::stoi(v);
+}
+
+float ToFloat(const std::string& flag, const std::string& v) {
+  char* end = nullptr;
+  float f = std::strtof(v.c_str(), &end);
+  if (v.empty() || *end != '\0') throw UsageError(flag + ": expected a number, got '" + v + "'");
+  return f;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: penstroke [--data-dir DIR] [--scene INDEX|NAME]\n"
+         "       penstroke --headless [--data-dir DIR] [--scene INDEX|NAME] [--level-file FILE.json]\n"
+         "                 [--script FILE.json] [--frames N] [--dt SECONDS] [--dump FILE.json]\n"
+         "                 [--screenshot FILE.png] [--seed N]\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
+      return args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
+    } else if (a == "--scene") {
+      const std::string& v = value();
+      if (IsInteger(v))
+        o.scene = ToInt(a, v);
+      else
+        o.scene = v;
+    } else if (a == "--level-file") {
+      o.levelFile = value();
+    } else if (a == "--script") {
+      o.script = value();
+    } else if (a == "--frames") {
+      o.frames = ToInt(a, value());
+      if (*o.frames < 0) throw UsageError("--frames: must not be negative");
+    } else if (a == "--dt") {
+      o.dt = ToFloat(a, value());
+      if (!(*o.dt > 0.0f)) throw UsageError("--dt: must be positive");
+    } else if (a == "--dump") {
+      o.dump = value();
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--seed") {
+      const std::string& v = value();
+      if (!IsInteger(v) || v[0] == '-') throw UsageError("--seed: expected a non-negative integer");
+      o.seed = std::strtoull(v.c_str(), nullptr, 10);
+    } else {
+      throw UsageError("unknown argument '" + a + "'");
+    }
+  }
+  if (!o.headless && (o.script || o.frames || o.dump || o.screenshot))
+    throw UsageError("--script, --frames, --dump and --screenshot need --headless");
+  return o;
+}
+
+}  // namespace ps

@@ -278,6 +278,19 @@ TEST(RenderScreenshot, WavyStrokeHasNoHolesOnTheSoftwareRasteriser) {
   EXPECT_GT(inked, 3000);
   EXPECT_EQ(holes, 0);
   EXPECT_EQ(strays, 0);
+
+  // Upright strokes of one colour: every column and row of their core is ink.
+  renderer->Clear({255, 255, 255, 255});
+  DrawLine(*renderer, {100.3f, 40}, {100.3f, 260}, 6, {0, 0, 0, 255}, LineCap::kButt);
+  DrawLine(*renderer, {200, 150.6f}, {480, 150.6f}, 6, {0, 0, 0, 255}, LineCap::kButt);
+  renderer->Present();
+  img = renderer->ReadPixels();
+  int seams = 0;
+  for (int y = 50; y < 250; ++y)
+    for (int x = 98; x <= 102; ++x) seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
+  for (int x = 210; x < 470; ++x)
+    for (int y = 149; y <= 152; ++y) seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
+  EXPECT_EQ(seams, 0);
 }
 
 TEST(RenderScreenshot, SpritesDrawUprightAndOutliveTheirRenderer) {

@@ -5,6 +5,7 @@
 // Level 1 is a small level of this test's own (the shipped one may change its design), given
 // with --level-file; that option opens the level first, so the run begins by leaving it through
 // the pause menu's home button and the home screen's title button.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -127,6 +128,29 @@ TEST(EndToEnd, AFirstWinFromAFreshStoreThroughTheRealButtons) {
   EXPECT_EQ(pref("Rate"), 0);
   EXPECT_EQ(pref("PageNumber"), 0);
   EXPECT_GT(pref("PenLoad"), 0) << "the pen-claim bar moved";
+}
+
+TEST(EndToEnd, HeadlessRunsTakeTheScreenSizeFromTheCommandLine) {
+  test::TempDir dir;
+  struct Case {
+    const char* size;
+    int exit, width, height;
+  };
+  const Case cases[] = {{"540x960", 0, 540, 960}, {"1080x1920", 0, 1080, 1920}, {"540", 2, 0, 0},
+                        {"0x960", 2, 0, 0},       {"-540x960", 2, 0, 0},      {"540x960x2", 2, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string png = dir.File(std::string("shot-") + c.size + ".png");
+    ASSERT_EQ(RunBinary({PENSTROKE_BINARY, "--headless", "--data-dir", dir.File("data"), "--scene", "Home", "--frames",
+                         "3", "--size", c.size, "--screenshot", png}),
+              c.exit);
+    if (c.exit != 0) continue;
+    SDL_Surface* image = IMG_Load(png.c_str());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, c.width);
+    EXPECT_EQ(image->h, c.height);
+    SDL_FreeSurface(image);
+  }
 }
 
 }  // namespace

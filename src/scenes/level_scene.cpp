@@ -396,6 +396,8 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   build::Label(e, rateBox, "Rate Title", "Enjoying Penstroke?", At(0.5f, 1.0f, 0.0f, -120.0f, 740.0f, 100.0f), 72.0f);
   build::Label(e, rateBox, "Rate Text", "A rating helps a lot!", At(0.5f, 1.0f, 0.0f, -240.0f, 740.0f, 80.0f), 50.0f,
                Color{90, 96, 120, 255});
+  for (int i = 0; i < 5; ++i)
+    build::Star(e, rateBox, "Rate Star" + std::to_string(i + 1), At(0.5f, 0.5f, (i - 2) * 120.0f, -10.0f, 100.0f, 100.0f));
   auto* rateGame = hudRoot->AddComponent<RateGame>();
   rateGame->panelRate = rate;
   Button* yes = build::MakeButton(e, rateBox, "ButtonRate", "Rate", At(0.5f, 0.0f, -180.0f, 130.0f, 320.0f, 140.0f),

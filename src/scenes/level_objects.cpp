@@ -297,11 +297,11 @@ Object* BuildTruck(Engine& e, const PropParams& p) {
     auto* joint = w->AddComponent<WheelJoint2D>();
     joint->connectedBody = rb;
     joint->useMotor = true;
-    joint->SetMotor({0.0f, 30.0f});
+    joint->SetMotor({0.0f, 8.0f});
     auto* wheel = w->AddComponent<Wheel>();
     wheel->carControl = control;
     // Negative: moving left asks for a counter-clockwise roll.
-    wheel->speed = -0.09f;
+    wheel->speed = -0.07f;
   }
   return car;
 }

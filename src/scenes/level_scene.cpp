@@ -267,16 +267,10 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* allowance = build::Label(e, bar, "Allowance", "", At(0.0f, 0.5f, 250.0f, -70.0f, 200.0f, 70.0f), 44.0f,
                                    Color{90, 96, 120, 255});
   hud->showDuocVe = allowance->GetComponent<TextLabel>();
-<<<<<<< HEAD
-  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, -40.0f, 30.0f, 270.0f, 90.0f), 64.0f);
-  if (!level.title.empty())
-    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, 40.0f, -60.0f, 560.0f, 56.0f), 40.0f,
-=======
   // Between the stars and the three buttons on the right, which begin 455 px right of the centre.
   build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, -45.0f, 30.0f, 280.0f, 90.0f), 54.0f);
   if (!level.title.empty())
     build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, -50.0f, -60.0f, 300.0f, 56.0f), 36.0f,
->>>>>>> levels2
                  Color{90, 96, 120, 255});
 
   // The settings panel: level select, home, sound switches.

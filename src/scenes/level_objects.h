@@ -17,11 +17,12 @@ namespace ps {
 inline constexpr int kLayerDefault = 0;
 inline constexpr int kLayerGhost = 2;  // strokes in progress and ghosts: never obstacles
 inline constexpr int kLayerUi = 5;
-inline constexpr int kLayerLine = 8;   // finished strokes
+inline constexpr int kLayerLine = 8;  // finished strokes
 inline constexpr int kLayerWall = 9;
 inline constexpr int kLayerGoal = 10;  // goal and load areas: drawn over freely
 inline constexpr int kLayerWater = 11;
-inline constexpr uint32_t kDefaultBlockLayers = (1u << kLayerDefault) | (1u << kLayerLine) | (1u << kLayerWall);
+inline constexpr uint32_t kDefaultBlockLayers =
+    (1u << kLayerDefault) | (1u << kLayerLine) | (1u << kLayerWall);
 
 struct ShapeSpec {
   enum class Kind { kNone, kBox, kCircle, kPolygon, kPolyline };
@@ -51,11 +52,21 @@ struct SurfaceSpec {
 };
 
 struct LookSpec {
+  // kShape draws the object's shape; the others are pictures with no collider: a line of
+  // text, the tutorial's pointing hand (fingertip on the object's origin), an arrow along
+  // `points` (local units, head at the last point).
+  enum class Kind { kShape, kText, kHand, kArrow };
+  Kind kind = Kind::kShape;
   bool visible = true;
-  std::optional<Color> fill;  // none: the tag's colour
+  std::optional<Color> fill;  // none: the tag's colour (text and arrows: ink)
   std::optional<Color> outline;
   bool dashed = false;
   int sortingOrder = 0;
+  std::string text;
+  float height = 0.6f;  // text height, hand size
+  float width = 0.12f;  // arrow line width
+  bool bold = true;
+  std::vector<Vec2> points;
 };
 
 // Default colours of the art direction, by tag.
@@ -64,6 +75,8 @@ Color FillForTag(const std::string& tag, bool movable);
 // A collider (and its look) for `shape` on `object`; the body, if any, is added separately.
 void AddShape(Object& object, const ShapeSpec& shape, const SurfaceSpec& surface, const LookSpec& look);
 Rigidbody2D* AddBody(Object& object, const BodySpec& body);
+// The picture of a text, hand or arrow look on `object`.
+void AddPicture(Object& object, const LookSpec& look);
 
 // Registers the "Stroke", "WaterStroke" and "Ghost" templates.
 void RegisterLineTemplates(Engine& engine);
@@ -81,15 +94,15 @@ struct PropParams {
   std::optional<Color> color;
 };
 
-Object* BuildTruck(Engine& e, const PropParams& p);      // "CarLeft" or "CarRight"
-Object* BuildSpaceCar(Engine& e, const PropParams& p);   // "CarLeft" or "CarRight", joystick in the HUD
+Object* BuildTruck(Engine& e, const PropParams& p);        // "CarLeft" or "CarRight"
+Object* BuildSpaceCar(Engine& e, const PropParams& p);     // "CarLeft" or "CarRight", joystick in the HUD
 Object* BuildDeliveryBox(Engine& e, const PropParams& p);  // "Box" with its "BoxCheck"
-Object* BuildGoal(Engine& e, const PropParams& p);       // "Target"
-Object* BuildSpikes(Engine& e, const PropParams& p);     // tagged "GaiXoay"
-Object* BuildElevator(Engine& e, const PropParams& p);   // platform with stops
+Object* BuildGoal(Engine& e, const PropParams& p);         // "Target"
+Object* BuildSpikes(Engine& e, const PropParams& p);       // tagged "GaiXoay"
+Object* BuildElevator(Engine& e, const PropParams& p);     // platform with stops
 Object* BuildWater(Engine& e, const PropParams& p);
-Object* BuildWood(Engine& e, const PropParams& p);       // tagged "Wood"
-Object* BuildPendulum(Engine& e, const PropParams& p);   // tagged "ConLac"
-Object* BuildSeesaw(Engine& e, const PropParams& p);     // tagged "BapBenh"
+Object* BuildWood(Engine& e, const PropParams& p);      // tagged "Wood"
+Object* BuildPendulum(Engine& e, const PropParams& p);  // tagged "ConLac"
+Object* BuildSeesaw(Engine& e, const PropParams& p);    // tagged "BapBenh"
 
 }  // namespace ps

@@ -61,6 +61,23 @@ TEST(LevelFileLooksTest, BadLooksAndAMissingGoalAreReportedWithTheirPlace) {
   }
 }
 
+TEST(LevelFileLooksTest, AHintIsOneStrokeOrSeveral) {
+  auto withHint = [](const std::string& hint) {
+    return R"({"mode": 1, "level": 1, "setupStar": [1, 1, 1], "hint": )" + hint + ", \"objects\": [" + kGoal +
+           "]}";
+  };
+  EXPECT_EQ(ParseLevel(withHint("[[0, 0], [1, 1]]"), "h.json").hint.size(), 1u);
+  LevelDescription two = ParseLevel(withHint("[[[0, 0], [1, 1]], [[2, 2], [3, 3], [4, 2]]]"), "h.json");
+  ASSERT_EQ(two.hint.size(), 2u);
+  EXPECT_EQ(two.hint[1].size(), 3u);
+  EXPECT_TRUE(ParseLevel(withHint("[]"), "h.json").hint.empty());
+  EXPECT_NE(ParseError(withHint("[[[0, 0]], [[1, 1], [2, 2]]]"))
+                .find("bad.json: hint[0]: a hint stroke needs at least 2"),
+            std::string::npos);
+  EXPECT_NE(ParseError(withHint("[[0, 0]]")).find("bad.json: hint: a hint stroke needs at least 2"),
+            std::string::npos);
+}
+
 class LevelFileLooksSceneTest : public GameTest {};
 
 TEST_F(LevelFileLooksSceneTest, PicturesAreDrawnWithoutCollidersAndNeverBlockDrawing) {

@@ -440,7 +440,23 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
   d.background = r.StringOr(doc, "background", d.mode == 4 ? "space" : "paper", "top level");
   if (d.background != "paper" && d.background != "space") r.Fail("background", "expected \"paper\" or \"space\"");
   if (d.mode == 3) d.strokeTemplate = "WaterStroke";
-  if (doc.contains("hint")) d.hint = r.Points(doc["hint"], "hint");
+  if (doc.contains("hint")) {
+    // One stroke as a list of points, or several as a list of such lists.
+    const json& h = doc["hint"];
+    bool several = h.is_array() && !h.empty() && h[0].is_array() && !h[0].empty() && h[0][0].is_array();
+    if (h.is_array() && h.empty()) {
+      // no hint
+    } else if (several) {
+      for (size_t i = 0; i < h.size(); ++i) {
+        std::string at = "hint[" + std::to_string(i) + "]";
+        d.hint.push_back(r.Points(h[i], at));
+        if (d.hint.back().size() < 2) r.Fail(at, "a hint stroke needs at least 2 points");
+      }
+    } else {
+      d.hint.push_back(r.Points(h, "hint"));
+      if (d.hint.back().size() < 2) r.Fail("hint", "a hint stroke needs at least 2 points");
+    }
+  }
   d.objects = r.Need(doc, "objects", "top level");
   d.joints = doc.contains("joints") ? doc["joints"] : json();
 

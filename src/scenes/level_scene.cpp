@@ -112,16 +112,19 @@ void BuildPenCursor(Engine& e) {
   cursor->AddComponent<PenSprite>();
 }
 
-void BuildHint(Engine& e, const std::vector<Vec2>& hint) {
-  if (hint.size() < 2) return;
+void BuildHint(Engine& e, const std::vector<std::vector<Vec2>>& hint) {
+  if (hint.empty()) return;
   Object* o = e.CreateObject("Hint");
-  auto* strip = o->AddComponent<LineRenderer>();
-  strip->startWidth = strip->endWidth = 0.12f;
-  strip->colorGradient = {{255, 170, 40, 200}, {255, 120, 40, 200}};
-  strip->sortingOrder = 9;
-  std::vector<Vec3> pos;
-  for (Vec2 p : hint) pos.push_back(Vec3(p, 0.0f));
-  strip->SetPositions(pos);
+  for (size_t i = 0; i < hint.size(); ++i) {
+    Object* stroke = e.CreateObject("Hint " + std::to_string(i + 1), o);
+    auto* strip = stroke->AddComponent<LineRenderer>();
+    strip->startWidth = strip->endWidth = 0.12f;
+    strip->colorGradient = {{255, 170, 40, 200}, {255, 120, 40, 200}};
+    strip->sortingOrder = 9;
+    std::vector<Vec3> pos;
+    for (Vec2 p : hint[i]) pos.push_back(Vec3(p, 0.0f));
+    strip->SetPositions(pos);
+  }
 }
 
 // Every HUD button: pressing it pauses drawing, so a press on a button never starts a stroke,

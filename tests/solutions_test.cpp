@@ -220,6 +220,10 @@ TEST(SolutionCoverageTest, EveryLevelFileHasASolution) {
       continue;
     }
     int scene = catalog::SceneOfLevel(level["mode"].get<int>(), level["level"].get<int>());
+    // A file built as one of the extra scenes is a sandbox, not a level to be won.
+    if (level.contains("scene") && level["scene"].is_number_integer() &&
+        catalog::LevelOfScene(level["scene"].get<int>()).mode == 0)
+      continue;
     EXPECT_TRUE(solved.count(scene)) << "assets/levels/" << file.filename().string() << " (scene " << scene
                                      << ") has no solution in assets/solutions";
   }

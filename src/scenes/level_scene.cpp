@@ -174,7 +174,8 @@ void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const Lev
                         &complete->claimPen5};
   for (int pen = 1; pen <= 5; ++pen) {
     std::string name = "Claim0" + std::to_string(pen);  // the pen number sits at positions 5 and 6
-    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -330.0f, 820.0f, 260.0f));
+    // Between the coins and the card's buttons: over them it would take the press meant for Next.
+    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -80.0f, 820.0f, 260.0f));
     Object* back = build::Node(e, panel, name + " Background", FullScreen());
     UiImage* backImage = build::Picture(back, Color{236, 240, 252, 255}, UiImage::Shape::kRoundedRect, 36.0f, 5.0f);
     Object* picture = build::Node(e, panel, name + " Pen", At(0.0f, 0.5f, 120.0f, 0.0f, 180.0f, 180.0f));

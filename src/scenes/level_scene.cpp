@@ -415,7 +415,15 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   auto* draw = drawObject->AddComponent<TempDrawLine>();
   const pens::PenStyle& pen = pens::Style(e.prefs().GetInt(catalog::kPen));
   draw->lineWidth = level.lineWidth * pen.widthFactor;
-  draw->lineColor = level.lineColor.value_or(pen.ink);
+  ColorGradient ink = pen.ink;
+  if (level.background == "space") {
+    // Dark inks vanish on the night sky: the same ink, lifted toward white.
+    ink = {Lerp(ink.start, Color{255, 255, 255, 255}, 0.45f), Lerp(ink.end, Color{255, 255, 255, 255}, 0.45f)};
+    for (const char* name : {"Line Count", "Allowance", "ShowLevelNumber", "Level Title"})
+      if (Object* label = bar->FindChild(name))
+        if (auto* text = label->GetComponent<TextLabel>()) text->color = Color{236, 240, 255, 255};
+  }
+  draw->lineColor = level.lineColor.value_or(ink);
   draw->linePointsMinDistance = level.pointDistance;
   draw->blockLayer = static_cast<int>(level.blockLayers);
   draw->tempLineColor = level.ghostColor;

@@ -18,6 +18,7 @@
 #include "platform/ui/layout.h"
 #include "scenes/game.h"
 #include "scenes/level_file.h"
+#include "scenes/level_objects.h"
 #include "scenes/level_scene.h"
 
 namespace ps {
@@ -57,6 +58,13 @@ class GameTest : public ::testing::Test {
     for (const auto& [k, v] : prefs) engine->prefs().SetInt(k, v);
     InstallSystems(*engine, {.dataDir = dataDir_.string(), .headless = true});
     InstallGame(*engine);
+  }
+  // The systems and the stroke templates but no scene at all: every navigation leads nowhere.
+  void BootWithoutScenes(const std::map<std::string, int>& prefs = {}) {
+    engine = std::make_unique<Engine>();
+    for (const auto& [k, v] : prefs) engine->prefs().SetInt(k, v);
+    InstallSystems(*engine, {.dataDir = dataDir_.string(), .headless = true});
+    RegisterLineTemplates(*engine);
   }
   Engine& E() { return *engine; }
 

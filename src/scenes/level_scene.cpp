@@ -69,7 +69,8 @@ LevelSounds BuildSounds(Engine& e, const LevelDescription& level) {
   s.musicIngame = Sound(e, s.music, "Music Ingame", "music_level", true, true, true);
   s.musicWin = Sound(e, s.music, "Music Win", "music_win", false, false, true);
   s.countdown = Sound(e, s.effects, "Countdown", "countdown_tick", false, true, false);
-  s.firework = Sound(e, s.effects, "Firework", "firework", false, false, true);
+  // Loops: the win sequence stops it after 4.8 s, longer than one round of bursts in the clip.
+  s.firework = Sound(e, s.effects, "Firework", "firework", true, false, true);
   s.drawing = Sound(e, s.effects, "Drawing", "draw_scratch", true, true, false);
   s.truckIdle = Sound(e, s.effects, "Truck Idle", "engine_idle", true, true, level.hasCar && !level.hasSpaceCar);
   Sound(e, s.effects, "Truck_back_loop", "truck_reverse", true, true, false);
@@ -171,7 +172,8 @@ void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const Lev
                         &complete->claimPen5};
   for (int pen = 1; pen <= 5; ++pen) {
     std::string name = "Claim0" + std::to_string(pen);  // the pen number sits at positions 5 and 6
-    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -330.0f, 820.0f, 260.0f));
+    // In the card's free band between the coins and the buttons, clear of the Next button.
+    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -70.0f, 820.0f, 240.0f));
     Object* back = build::Node(e, panel, name + " Background", FullScreen());
     UiImage* backImage = build::Picture(back, Color{236, 240, 252, 255}, UiImage::Shape::kRoundedRect, 36.0f, 5.0f);
     Object* picture = build::Node(e, panel, name + " Pen", At(0.0f, 0.5f, 120.0f, 0.0f, 180.0f, 180.0f));
@@ -267,9 +269,10 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* allowance = build::Label(e, bar, "Allowance", "", At(0.0f, 0.5f, 250.0f, -70.0f, 200.0f, 70.0f), 44.0f,
                                    Color{90, 96, 120, 255});
   hud->showDuocVe = allowance->GetComponent<TextLabel>();
-  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, 0.0f, 30.0f, 360.0f, 90.0f), 70.0f);
+  // Under the button row: the buttons reach in to the middle of the bar.
+  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, 0.0f, -75.0f, 360.0f, 80.0f), 60.0f);
   if (!level.title.empty())
-    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, 0.0f, -50.0f, 420.0f, 56.0f), 40.0f,
+    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, 0.0f, -125.0f, 600.0f, 50.0f), 36.0f,
                  Color{90, 96, 120, 255});
 
   // The settings panel: level select, home, sound switches.

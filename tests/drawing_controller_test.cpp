@@ -317,3 +317,34 @@ TEST_F(FreezeTest, TheLevelIsStaticWhileAStrokeIsDrawnAndDynamicTheFrameAfterRel
 
 }  // namespace
 }  // namespace ps::testing
+
+namespace ps::testing {
+namespace {
+
+// A thin shelf low down and a thin stroke-catching floor; strokes and the box fall a long way.
+constexpr const char* kDropLevel = R"({"mode": 1, "level": 1, "setupStar": [1, 1, 1], "objects": [
+  {"name": "Floor", "tag": "Wall", "layer": 9, "position": [0, -9], "shape": {"type": "box", "size": [11, 1]}},
+  {"name": "Shelf", "tag": "Wall", "layer": 9, "position": [-3, -6], "shape": {"type": "box", "size": [4, 0.05]}},
+  {"template": "box", "position": [3, 9], "size": [0.5, 0.5]},
+  {"template": "target", "position": [4, 5], "size": [1.5, 1.5]}]})";
+
+class FallTest : public GameTest {};
+
+// Finished strokes fall fast from the top of the screen: they stop on a thin wall, and a fast
+// box stops on a stroke lying on the floor.
+TEST_F(FallTest, NothingFastTunnelsThroughAThinWallOrAStroke) {
+  Boot();
+  OpenLevel(kDropLevel);
+  Step(2);
+  DrawStroke({{-4.0f, 9.5f}, {-3.5f, 9.5f}, {-3.0f, 9.5f}, {-2.5f, 9.5f}, {-2.0f, 9.5f}});
+  Object* high = E().FindAllWithTag("Line").at(0);
+  DrawStroke({{1.8f, -8.3f}, {2.4f, -8.3f}, {3.0f, -8.3f}, {3.6f, -8.3f}, {4.2f, -8.3f}});
+  Find("Box")->GetComponent<Rigidbody2D>()->SetVelocity({0.0f, -40.0f});
+  Step(240);
+  Vec2 onShelf = high->TransformPoint(high->GetComponent<Line>()->points[2]);
+  EXPECT_NEAR(onShelf.y, -6.0f + 0.025f + 0.125f, 0.05f);
+  EXPECT_GT(Find("Box")->Position().y, -8.5f + 0.25f + 0.2f);  // resting on the stroke, not under it
+}
+
+}  // namespace
+}  // namespace ps::testing

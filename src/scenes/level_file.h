@@ -17,6 +17,7 @@ struct LevelDescription {
   std::string file;
   int mode = 1;
   int level = 1;
+  int sceneIndex = -1;  // -1: the level's own scene; else one of the extra scenes 157..159
   std::string title;
   std::vector<int> setupStar;  // c, b, a
   float lineWidth = 0.25f;
@@ -26,7 +27,7 @@ struct LevelDescription {
   uint32_t blockLayers = 0;
   std::string strokeTemplate = "Stroke";
   std::string background = "paper";  // or "space"
-  std::vector<Vec2> hint;            // the hint stroke, shown after a rewarded video
+  std::vector<std::vector<Vec2>> hint;  // the hint strokes, shown after a rewarded video
   nlohmann::json objects;            // checked object list
   nlohmann::json joints;
   bool hasCar = false;

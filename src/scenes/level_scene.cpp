@@ -113,16 +113,19 @@ void BuildPenCursor(Engine& e) {
   cursor->AddComponent<PenSprite>();
 }
 
-void BuildHint(Engine& e, const std::vector<Vec2>& hint) {
-  if (hint.size() < 2) return;
+void BuildHint(Engine& e, const std::vector<std::vector<Vec2>>& hint) {
+  if (hint.empty()) return;
   Object* o = e.CreateObject("Hint");
-  auto* strip = o->AddComponent<LineRenderer>();
-  strip->startWidth = strip->endWidth = 0.12f;
-  strip->colorGradient = {{255, 170, 40, 200}, {255, 120, 40, 200}};
-  strip->sortingOrder = 9;
-  std::vector<Vec3> pos;
-  for (Vec2 p : hint) pos.push_back(Vec3(p, 0.0f));
-  strip->SetPositions(pos);
+  for (size_t i = 0; i < hint.size(); ++i) {
+    Object* stroke = e.CreateObject("Hint " + std::to_string(i + 1), o);
+    auto* strip = stroke->AddComponent<LineRenderer>();
+    strip->startWidth = strip->endWidth = 0.12f;
+    strip->colorGradient = {{255, 170, 40, 200}, {255, 120, 40, 200}};
+    strip->sortingOrder = 9;
+    std::vector<Vec3> pos;
+    for (Vec2 p : hint[i]) pos.push_back(Vec3(p, 0.0f));
+    strip->SetPositions(pos);
+  }
 }
 
 // Every HUD button: pressing it pauses drawing, so a press on a button never starts a stroke,
@@ -172,8 +175,8 @@ void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const Lev
                         &complete->claimPen5};
   for (int pen = 1; pen <= 5; ++pen) {
     std::string name = "Claim0" + std::to_string(pen);  // the pen number sits at positions 5 and 6
-    // In the card's free band between the coins and the buttons, clear of the Next button.
-    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -70.0f, 820.0f, 240.0f));
+    // Between the coins and the card's buttons: over them it would take the press meant for Next.
+    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -80.0f, 820.0f, 260.0f));
     Object* back = build::Node(e, panel, name + " Background", FullScreen());
     UiImage* backImage = build::Picture(back, Color{236, 240, 252, 255}, UiImage::Shape::kRoundedRect, 36.0f, 5.0f);
     Object* picture = build::Node(e, panel, name + " Pen", At(0.0f, 0.5f, 120.0f, 0.0f, 180.0f, 180.0f));
@@ -269,10 +272,10 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* allowance = build::Label(e, bar, "Allowance", "", At(0.0f, 0.5f, 250.0f, -70.0f, 200.0f, 70.0f), 44.0f,
                                    Color{90, 96, 120, 255});
   hud->showDuocVe = allowance->GetComponent<TextLabel>();
-  // Under the button row: the buttons reach in to the middle of the bar.
-  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, 0.0f, -75.0f, 360.0f, 80.0f), 60.0f);
+  // Between the stars and the three buttons on the right, which begin 455 px right of the centre.
+  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, -45.0f, 30.0f, 280.0f, 90.0f), 54.0f);
   if (!level.title.empty())
-    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, 0.0f, -125.0f, 600.0f, 50.0f), 36.0f,
+    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, -50.0f, -60.0f, 300.0f, 56.0f), 36.0f,
                  Color{90, 96, 120, 255});
 
   // The settings panel: level select, home, sound switches.
@@ -344,12 +347,9 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   if (level.hasElevator && level.mode != 2) {
     auto* basic = static_cast<BasicModeGC*>(gc);
     Button* up = HudButton(e, hudRoot, "ButtonUp", "", At(1.0f, 0.0f, -160.0f, 420.0f, 200.0f, 200.0f), hud,
-                           ui_style::kButton, Icon::kArrowRight);
+                           ui_style::kButton, Icon::kArrowUp);
     Button* down = HudButton(e, hudRoot, "ButtonDown", "", At(1.0f, 0.0f, -160.0f, 170.0f, 200.0f, 200.0f), hud,
-                             ui_style::kButton, Icon::kArrowLeft);
-    // The arrow icons turned to point up and down.
-    up->object().Child(1)->SetLocalRotation(90.0f);
-    down->object().Child(1)->SetLocalRotation(90.0f);
+                             ui_style::kButton, Icon::kArrowDown);
     Bind(up->onPress, basic, "ElevateUp");
     Bind(down->onPress, basic, "ElevateDown");
     Bind(up->onRelease, basic, "NotElevate");
@@ -399,6 +399,8 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   build::Label(e, rateBox, "Rate Title", "Enjoying Penstroke?", At(0.5f, 1.0f, 0.0f, -120.0f, 740.0f, 100.0f), 72.0f);
   build::Label(e, rateBox, "Rate Text", "A rating helps a lot!", At(0.5f, 1.0f, 0.0f, -240.0f, 740.0f, 80.0f), 50.0f,
                Color{90, 96, 120, 255});
+  for (int i = 0; i < 5; ++i)
+    build::Star(e, rateBox, "Rate Star" + std::to_string(i + 1), At(0.5f, 0.5f, (i - 2) * 120.0f, -10.0f, 100.0f, 100.0f));
   auto* rateGame = hudRoot->AddComponent<RateGame>();
   rateGame->panelRate = rate;
   Button* yes = build::MakeButton(e, rateBox, "ButtonRate", "Rate", At(0.5f, 0.0f, -180.0f, 130.0f, 320.0f, 140.0f),

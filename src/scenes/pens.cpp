@@ -17,17 +17,14 @@ const std::array<PenStyle, 6> kPens = {{
     {"Gold Leaf", {{190, 120, 10, 255}, {255, 214, 70, 255}}, 1.2f, {40, 40, 48, 255}, {255, 200, 40, 255}},
 }};
 
-// The barrel's tilt from upright, counter-clockwise: it rises up and to the left of the tip.
-constexpr float kLean = 35.0f;
-
 }  // namespace
 
 const PenStyle& Style(int pen) { return kPens[(pen >= 0 && pen < 6) ? pen : 0]; }
 
 void PaintPen(const Painter& p, int pen, float length) {
   const PenStyle& s = Style(pen);
-  // Tip at the origin, the barrel tilted by kLean.
-  Painter local = p.Local(Vec2{0, 0}, kLean);
+  // Tip at the origin, the barrel rising up and to the right at 35 degrees.
+  Painter local = p.Local(Vec2{0, 0}, -35.0f);
   float w = length * 0.16f;
   Color ink = s.ink.start;
   Color outline{38, 42, 61, 255};
@@ -48,9 +45,7 @@ void PaintPen(const Painter& p, int pen, float length) {
 UiImage::PaintFn PenIcon(int pen) {
   return [pen](UiPainter& p, const UiRect& r, Color) {
     float length = std::min(r.size.x, r.size.y) * 0.95f;
-    // The pen's middle, half its tilted axis from the tip, sits on the rect's centre.
-    Vec2 axis = Rotate({0.0f, length}, kLean);
-    Vec2 tip = r.min + r.size * 0.5f - axis * 0.5f;
+    Vec2 tip{r.min.x + r.size.x * 0.5f - length * 0.28f, r.min.y + r.size.y * 0.5f - length * 0.4f};
     PaintPen(p.painter().Local(tip), pen, length);
   };
 }

@@ -111,7 +111,9 @@ class Level {
   int PointsOfCurrentStroke() const { return draw_->line ? draw_->line->pointsCount : 0; }
 
  private:
-  ps::Vec2 ToScreen(ps::Vec2 world) { return engine_.MainCamera()->WorldToScreen(world, engine_.ScreenSize()); }
+  ps::Vec2 ToScreen(ps::Vec2 world) {
+    return engine_.MainCamera()->WorldToScreen(world, engine_.ScreenSize());
+  }
 
   std::filesystem::path dataDir_;
   ps::Engine engine_;

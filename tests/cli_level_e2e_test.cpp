@@ -2,6 +2,7 @@
 // a first-run store, read back from the dump; the same run twice gives the same dump; bad files
 // are refused with exit code 2 and one line naming the file, the place and the fault.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -46,7 +45,9 @@ json Solution(bool withStroke = true) {
     const int n = 12;
     for (int i = 0; i < n; ++i) {
       float t = static_cast<float>(i) / (n - 1);
-      events.push_back({{"frame", 2 + i}, {"pointer", i == 0 ? "down" : "move"}, {"world", {ax + (bx - ax) * t, ay + (by - ay) * t}}});
+      events.push_back({{"frame", 2 + i},
+                        {"pointer", i == 0 ? "down" : "move"},
+                        {"world", {ax + (bx - ax) * t, ay + (by - ay) * t}}});
     }
     events.push_back({{"frame", 2 + n}, {"pointer", "up"}});
   }
@@ -104,9 +105,9 @@ class CliTest : public ::testing::Test {
   // Plays the level with `script` in a fresh data folder and returns the dump.
   json Play(const json& script, const std::string& tag) {
     std::string scriptFile = Write("script-" + tag + ".json", script.dump());
-    Outcome run = Penstroke({"--headless", "--data-dir", (dir_ / ("data-" + tag)).string(), "--scene", "1", "--level-file",
-                         (dir_ / "level.json").string(), "--script", scriptFile, "--dump",
-                         (dir_ / ("dump-" + tag + ".json")).string()});
+    Outcome run = Penstroke({"--headless", "--data-dir", (dir_ / ("data-" + tag)).string(), "--scene", "1",
+                             "--level-file", (dir_ / "level.json").string(), "--script", scriptFile, "--dump",
+                             (dir_ / ("dump-" + tag + ".json")).string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return json::parse(Read("dump-" + tag + ".json"));
   }
@@ -166,17 +167,23 @@ TEST_F(CliTest, ABadScriptOrLevelFileIsRefusedWithOneLineNamingTheFault) {
   };
   const Case cases[] = {
       {"not JSON", R"({"frames": )", nullptr, {"bad.json", "not valid JSON"}},
-      {"unknown pointer action", R"({"events": [{"frame": 3, "pointer": "sideways"}]})", nullptr,
+      {"unknown pointer action",
+       R"({"events": [{"frame": 3, "pointer": "sideways"}]})",
+       nullptr,
        {"bad.json", "events[0].pointer"}},
-      {"a point with one coordinate", R"({"events": [{"frame": 2, "pointer": "down", "world": [1]}]})", nullptr,
+      {"a point with one coordinate",
+       R"({"events": [{"frame": 2, "pointer": "down", "world": [1]}]})",
+       nullptr,
        {"bad.json", "events[0].world"}},
       {"unknown top-level field", R"({"evnts": []})", nullptr, {"bad.json", "evnts"}},
-      {"a level with an unknown field", nullptr,
+      {"a level with an unknown field",
+       nullptr,
        R"({"mode": 1, "level": 1, "setupStar": [1, 1, 1], "objects": [
           {"name": "Floor", "colour": 3, "shape": {"type": "box", "size": [1, 1]}},
           {"template": "target", "position": [0, 0]}]})",
        {"badlevel.json", "objects[0]", "colour"}},
-      {"a level with two budget entries", nullptr,
+      {"a level with two budget entries",
+       nullptr,
        R"({"mode": 1, "level": 1, "setupStar": [1, 1], "objects": [{"template": "target"}]})",
        {"badlevel.json", "setupStar"}},
   };
@@ -185,11 +192,13 @@ TEST_F(CliTest, ABadScriptOrLevelFileIsRefusedWithOneLineNamingTheFault) {
     SCOPED_TRACE(c.name);
     std::string script = c.script ? Write("bad.json", c.script) : good;
     std::string level = c.level ? Write("badlevel.json", c.level) : (dir_ / "level.json").string();
-    Outcome run = Penstroke({"--headless", "--data-dir", (dir_ / "data-bad").string(), "--scene", "1", "--level-file",
-                         level, "--script", script, "--dump", (dir_ / "dump-bad.json").string()});
+    Outcome run =
+        Penstroke({"--headless", "--data-dir", (dir_ / "data-bad").string(), "--scene", "1", "--level-file",
+                   level, "--script", script, "--dump", (dir_ / "dump-bad.json").string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    for (const std::string& m : c.mention) EXPECT_NE(run.err.find(m), std::string::npos) << m << " in: " << run.err;
+    for (const std::string& m : c.mention)
+      EXPECT_NE(run.err.find(m), std::string::npos) << m << " in: " << run.err;
     EXPECT_FALSE(fs::exists(dir_ / "dump-bad.json"));
   }
   // A bad argument is refused the same way.

@@ -270,8 +270,8 @@ TEST_F(FreezeTest, TheLevelIsStaticWhileAStrokeIsDrawnAndDynamicTheFrameAfterRel
   Step(5);
   Object* earlier = E().FindAllWithTag("Line").at(0);
 
-  std::vector<Object*> frozenSet = {Find("Box"), Find("CarRight"), Find("Spikes"), Find("Pendulum"),
-                                    Find("Seesaw"), Find("Wood"), earlier};
+  std::vector<Object*> frozenSet = {Find("Box"),    Find("CarRight"), Find("Spikes"), Find("Pendulum"),
+                                    Find("Seesaw"), Find("Wood"),     earlier};
   auto expectAll = [&](BodyType type, const char* when) {
     for (Object* o : frozenSet) {
       SCOPED_TRACE(std::string(when) + ": " + o->Name());

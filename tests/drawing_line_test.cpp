@@ -37,7 +37,9 @@ class LineTest : public GameTest {
     line->SetPointMinDistance(minDistance);
     return line;
   }
-  static std::vector<CircleCollider*> Circles(Line* line) { return line->object().GetComponents<CircleCollider>(); }
+  static std::vector<CircleCollider*> Circles(Line* line) {
+    return line->object().GetComponents<CircleCollider>();
+  }
 };
 
 TEST_F(LineTest, TheSamePointTwiceMakesTwoPointsAThirdIsRefused) {
@@ -115,7 +117,10 @@ TEST_F(LineTest, ContactsWithTheCountedTagsAreCounted) {
       {"untagged", {{true, "Untagged"}, {false, "Untagged"}}, 0, false},
       {"the delivered object's check", {{true, "BoxCheck"}}, 0, false},
       {"an end with no begin", {{false, "Wall"}}, -1, false},
-      {"an end with no begin while blocked", {{true, "Box"}, {false, "Box"}, {false, "Line"}, {true, "Car"}}, 0, true},
+      {"an end with no begin while blocked",
+       {{true, "Box"}, {false, "Box"}, {false, "Line"}, {true, "Car"}},
+       0,
+       true},
       {"a target ending does not unblock", {{true, "Wheel"}, {false, "Target"}}, 1, true},
   };
   for (const Case& c : cases) {
@@ -131,7 +136,8 @@ TEST_F(LineTest, ContactsWithTheCountedTagsAreCounted) {
     Step();
   }
   // Every counted tag counts, each on its own.
-  for (const char* tag : {"Wall", "Line", "Barrier", "Wheel", "Box", "Wood", "Car", "BapBenh", "ConLac", "GaiXoay"}) {
+  for (const char* tag :
+       {"Wall", "Line", "Barrier", "Wheel", "Box", "Wood", "Car", "BapBenh", "ConLac", "GaiXoay"}) {
     SCOPED_TRACE(tag);
     Line* ghost = E().Instantiate("Ghost")->GetComponent<Line>();
     E().DeliverContact(&ghost->object(), Engine::ContactKind::kTriggerEnter, Contact{nullptr, nullptr, tag});

@@ -25,8 +25,12 @@
 
 namespace ps {
 // Readable failure messages for positions.
-inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const Vec2& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const Vec3& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 }  // namespace ps
 
 namespace ps::testing {
@@ -35,9 +39,10 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 // Positions that went through the screen and back agree to a small fraction of a pixel.
 inline ::testing::AssertionResult Near(Vec2 a, Vec2 b, float tolerance = 1e-4f) {
-  if (std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not within " << tolerance << " of ("
-                                       << b.x << ", " << b.y << ")";
+  if (std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not within " << tolerance
+                                       << " of (" << b.x << ", " << b.y << ")";
 }
 
 class GameTest : public ::testing::Test {

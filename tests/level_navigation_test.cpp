@@ -141,11 +141,7 @@ TEST_F(NavigationTest, SetPenLoadPicksTheFirstPenNotOwned) {
     int claimPen;
   };
   const Case cases[] = {
-      {{0, 1, 3}, 0, 2},
-      {{0}, 0, 1},
-      {{}, 3, 0},
-      {{0, 1, 2, 3, 4}, 1, 5},
-      {{1, 2, 3, 4, 5}, 4, 0},
+      {{0, 1, 3}, 0, 2},          {{0}, 0, 1}, {{}, 3, 0}, {{0, 1, 2, 3, 4}, 1, 5}, {{1, 2, 3, 4, 5}, 4, 0},
       {{0, 1, 2, 3, 4, 5}, 4, 4},  // every pen owned: left as it was
   };
   for (const Case& c : cases) {

@@ -295,7 +295,10 @@ void RegisterLineTemplates(Engine& engine) {
       Object* o = LineObject(e, parent, "Stroke", kLayerGhost);
       auto* rb = o->AddComponent<Rigidbody2D>();
       rb->SetBodyType(BodyType::kDynamic);
-      rb->SetBullet(true);  // fast strokes must not tunnel through thin walls
+      // Not a bullet: Box2D sweeps every dynamic body against static and kinematic walls anyway,
+      // and the movable props are bullets, which sweeps them against strokes. Bullet strokes
+      // made a resting pile of 60 strokes cost about 18 ms a frame in continuous collision.
+      rb->SetBullet(false);
       auto* edge = o->AddComponent<EdgeCollider>();
       edge->SetFriction(0.6f);
       auto* line = o->AddComponent<Line>();

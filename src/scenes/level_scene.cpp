@@ -69,7 +69,8 @@ LevelSounds BuildSounds(Engine& e, const LevelDescription& level) {
   s.musicIngame = Sound(e, s.music, "Music Ingame", "music_level", true, true, true);
   s.musicWin = Sound(e, s.music, "Music Win", "music_win", false, false, true);
   s.countdown = Sound(e, s.effects, "Countdown", "countdown_tick", false, true, false);
-  s.firework = Sound(e, s.effects, "Firework", "firework", false, false, true);
+  // Loops: the win sequence stops it after 4.8 s, longer than one round of bursts in the clip.
+  s.firework = Sound(e, s.effects, "Firework", "firework", true, false, true);
   s.drawing = Sound(e, s.effects, "Drawing", "draw_scratch", true, true, false);
   s.truckIdle = Sound(e, s.effects, "Truck Idle", "engine_idle", true, true, level.hasCar && !level.hasSpaceCar);
   Sound(e, s.effects, "Truck_back_loop", "truck_reverse", true, true, false);

@@ -122,13 +122,14 @@ TEST_F(NavigationTest, RetryReopensTheLevelAfterAQuarterSecondWithFreshState) {
   DrawStroke({{-2.0f, 3.0f}, {-1.5f, 3.0f}});
   Step();
   ASSERT_EQ(hud->tempCount, 1);
+  Ref<UIControl> visit(hud);  // reads none once the visit's HUD is gone
   hud->Reset();
   Step(14);  // 0.23 s: still the same visit
-  EXPECT_EQ(Get<UIControl>("MainUI"), hud);
+  EXPECT_EQ(visit.Get(), hud);
   Step(4);
   UIControl* fresh = Get<UIControl>("MainUI");
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(fresh, hud);
+  EXPECT_EQ(visit.Get(), nullptr);  // a new HUD, even where the allocator reused the old address
   EXPECT_EQ(E().ActiveSceneIndex(), 4);
   EXPECT_EQ(fresh->tempCount, 0);
   EXPECT_TRUE(E().FindAllWithTag("Line").empty());

@@ -58,7 +58,7 @@ int RunHeadless(const ps::Options& o) {
   }
   std::string dataDir = o.dataDir ? *o.dataDir : DefaultDataDir();
   ps::Engine engine;
-  engine.SetPrefs(ps::OpenSqliteStore(dataDir + "/progress.db", engine.log()));
+  engine.SetPrefs(ps::OpenProgressStore(dataDir, engine.log()));
   if (o.seed) engine.random().Seed(*o.seed);
   ps::InstallGame(engine);
   for (const auto& [key, value] : script.prefs) engine.prefs().SetInt(key, value);

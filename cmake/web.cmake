@@ -1,0 +1,65 @@
+# The browser build: emscripten with the libraries scripts/web-deps builds from Debian's
+# sources, imported under the names the desktop's find_package calls give, so the rest of the
+# build reads the same on both platforms.
+if(NOT PENSTROKE_WEB_DEPS)
+  execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-deps" OUTPUT_VARIABLE _deps_out
+                  RESULT_VARIABLE _deps_rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT _deps_rc EQUAL 0)
+    message(FATAL_ERROR "scripts/web-deps failed")
+  endif()
+  string(REGEX REPLACE ".*\n" "" _deps_out "${_deps_out}")
+  set(PENSTROKE_WEB_DEPS "${_deps_out}" CACHE PATH "Prefix of the browser build's libraries" FORCE)
+endif()
+set(_deps "${PENSTROKE_WEB_DEPS}")
+if(NOT EXISTS "${_deps}/.complete")
+  message(FATAL_ERROR "PENSTROKE_WEB_DEPS=${_deps} is not a finished scripts/web-deps prefix")
+endif()
+
+function(penstroke_import name lib include)
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${_deps}/lib/lib${lib}.a"
+                                           INTERFACE_INCLUDE_DIRECTORIES "${include}")
+endfunction()
+
+# SDL2's headers and its companions' share one folder, ahead of emscripten's SDL 1.2 headers.
+penstroke_import(SDL2::SDL2 SDL2 "${_deps}/include/SDL2")
+penstroke_import(penstroke_freetype freetype "${_deps}/include/freetype2")
+penstroke_import(SDL2_ttf::SDL2_ttf SDL2_ttf "${_deps}/include/SDL2")
+set_target_properties(SDL2_ttf::SDL2_ttf PROPERTIES INTERFACE_LINK_LIBRARIES penstroke_freetype)
+penstroke_import(SDL2_mixer::SDL2_mixer SDL2_mixer "${_deps}/include/SDL2")
+penstroke_import(SDL2_image::SDL2_image SDL2_image "${_deps}/include/SDL2")
+penstroke_import(box2d::box2d box2d "${_deps}/include")
+penstroke_import(GTest::gtest gtest "${_deps}/include")
+penstroke_import(GTest::gtest_main gtest_main "${_deps}/include")
+penstroke_import(GTest::gmock gmock "${_deps}/include")
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_deps}/include")
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)  # no threads in the browser build
+
+# C++ exceptions are on in the game: compile and link both need it.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The optimised link runs emscripten's JS tools, which find their node modules only here.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+
+# SDL2's audio back end calls these from JS; emscripten only keeps what is listed. The list is
+# passed as a file: a '$' on a command line would be eaten by the shell or by make.
+file(WRITE "${CMAKE_BINARY_DIR}/web_library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(PENSTROKE_WEB_LIBRARY_FUNCS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json")
+
+# Tests run as wasm under node. Emscripten 3.1.6 sees node's fetch and tries it on the .wasm file.
+set(CMAKE_CROSSCOMPILING_EMULATOR "/usr/bin/node;--no-experimental-fetch")
+
+# Tests of back ends the browser replaces; tests/web/ has the browser's.
+set(PENSTROKE_DESKTOP_TESTS store_test.cpp services_ads_test.cpp services_analytics_test.cpp
+  services_download_test.cpp services_links_settings_test.cpp services_remote_config_test.cpp
+  services_system_test.cpp)
+list(TRANSFORM PENSTROKE_DESKTOP_TESTS PREPEND "${CMAKE_SOURCE_DIR}/tests/")
+
+add_link_options(-sEXPORTED_FUNCTIONS=_main,_malloc,_free)
+
+# Link options of a test program: node, the real file system (fonts, assets, temporary
+# folders), and the exit code of main handed back to CTest.
+function(penstroke_web_test target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+endfunction()

@@ -14,16 +14,14 @@ namespace ps {
 class Component;
 
 // A reference to a component of type T on some object; reads as none once the object is gone.
+// T may be incomplete where a Ref<T> is declared; it must be complete where it is set or bound.
 class RefBase {
  public:
-  virtual ~RefBase() = default;
-  // Points the reference at the first component of its type on `object`; false if there is none.
-  virtual bool BindTo(Object* object) = 0;
-  virtual const char* ExpectedType() const = 0;
   Object* GetObject() const { return object_.Get(); }
 
  protected:
   ObjectRef object_;
+  void* ptr_ = nullptr;
 };
 
 template <class T>
@@ -32,15 +30,15 @@ class Ref : public RefBase {
   Ref() = default;
   Ref(T* component) { Set(component); }  // NOLINT: implicit like a pointer
   void Set(T* component);
-  bool BindTo(Object* object) override;
-  const char* ExpectedType() const override { return T::kTypeName; }
-  T* Get() const { return object_.Get() ? ptr_ : nullptr; }
+  // Points the reference at the first component of type T on `object`; false if there is none.
+  bool BindTo(Object* object);
+  T* Get() const { return object_.Get() ? static_cast<T*>(ptr_) : nullptr; }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
-
- private:
-  T* ptr_ = nullptr;
 };
+
+// Binds a type-erased reference to an object; made where T is complete.
+using RefBinder = bool (*)(RefBase&, Object*);
 
 // Names a template (an object tree built on demand) in the engine's template library.
 struct TemplateRef {
@@ -55,13 +53,18 @@ class FieldVisitor {
   virtual void Field(const char* name, bool& value) = 0;
   virtual void Field(const char* name, std::string& value) = 0;
   virtual void Field(const char*, Vec2&) {}
+  virtual void Field(const char*, std::vector<Vec2>&) {}
   virtual void Field(const char*, ColorGradient&) {}
   virtual void Field(const char*, std::vector<int>&) {}
   virtual void Field(const char*, std::vector<float>&) {}
   virtual void Field(const char*, ObjectRef&) {}
   virtual void Field(const char*, std::vector<ObjectRef>&) {}
-  virtual void Field(const char*, RefBase&) {}
+  virtual void Field(const char*, RefBase&, RefBinder) {}
   virtual void Field(const char*, TemplateRef&) {}
+  template <class T>
+  void Field(const char* name, Ref<T>& ref) {
+    Field(name, static_cast<RefBase&>(ref), [](RefBase& r, Object* o) { return static_cast<Ref<T>&>(r).BindTo(o); });
+  }
 };
 
 // Public operations without arguments, bound to buttons and to the script's `call`.

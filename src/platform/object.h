@@ -142,7 +142,7 @@ std::vector<T*> Object::GetComponents() const {
 template <class T>
 void Ref<T>::Set(T* component) {
   ptr_ = component;
-  object_ = component ? &component->object() : nullptr;
+  object_ = component ? &static_cast<Component*>(component)->object() : nullptr;
 }
 
 template <class T>

@@ -8,10 +8,10 @@
 
 #include "platform/fields.h"
 #include "platform/math.h"
+#include "platform/render/color_text.h"
 
 namespace ps {
 
-std::string ColorToHex(Color c);
 // False (and `out` unchanged) for anything but # followed by 6 or 8 hex digits.
 bool ParseHexColor(const std::string& text, Color* out);
 void ColorField(FieldVisitor& v, const char* name, Color& c);

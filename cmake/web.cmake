@@ -50,8 +50,10 @@ set(PENSTROKE_WEB_LIBRARY_FUNCS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BIN
 # Tests run as wasm under node. Emscripten 3.1.6 sees node's fetch and tries it on the .wasm file.
 set(CMAKE_CROSSCOMPILING_EMULATOR "/usr/bin/node;--no-experimental-fetch")
 
-# Tests of back ends the browser replaces; tests/web/ has the browser's.
-set(PENSTROKE_DESKTOP_TESTS store_test.cpp services_ads_test.cpp services_analytics_test.cpp
+# Tests of back ends the browser replaces (tests/web/ has the browser's own).
+# audio_sdl: SDL's dummy audio driver needs a thread, so the browser build's last resort is
+# silence, not the dummy driver.
+set(PENSTROKE_DESKTOP_TESTS store_test.cpp audio_sdl_test.cpp services_ads_test.cpp services_analytics_test.cpp
   services_download_test.cpp services_links_settings_test.cpp services_remote_config_test.cpp
   services_system_test.cpp)
 list(TRANSFORM PENSTROKE_DESKTOP_TESTS PREPEND "${CMAKE_SOURCE_DIR}/tests/")
@@ -62,4 +64,26 @@ add_link_options(-sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 # folders), and the exit code of main handed back to CTest.
 function(penstroke_web_test target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+endfunction()
+
+# The game's page: index.html, penstroke.js, penstroke.wasm and penstroke.data (the fonts) in
+# one folder that any static server can serve.
+find_file(PENSTROKE_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
+find_file(PENSTROKE_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
+if(NOT PENSTROKE_FONT_REGULAR OR NOT PENSTROKE_FONT_BOLD)
+  message(FATAL_ERROR "DejaVu fonts not found (Debian package fonts-dejavu-core)")
+endif()
+function(penstroke_web_page target)
+  set(page "${CMAKE_BINARY_DIR}/page")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${page}")
+  # The fonts sit where the desktop finds them, so the same font lookup works.
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web ${PENSTROKE_WEB_LIBRARY_FUNCS}
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+    "SHELL:--preload-file ${PENSTROKE_FONT_REGULAR}@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "SHELL:--preload-file ${PENSTROKE_FONT_BOLD}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PENSTROKE_FONT_REGULAR}" "${PENSTROKE_FONT_BOLD}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/src/app/web/index.html" "${page}/index.html")
 endfunction()

@@ -44,7 +44,13 @@ void Step(void* arg) {
   loop->engine.RenderFrame(renderer);
   if (loop->options.gui) loop->options.gui(renderer);
   renderer.Present();
-  ++loop->frames;
+  if (++loop->frames == 1) {
+    // The page hides its loading line, and tools read when the first picture was shown.
+    EM_ASM({
+      Module.psFirstFrameMs = performance.now();
+      if (Module.psOnFirstFrame) Module.psOnFirstFrame();
+    });
+  }
   if ((loop->options.maxFrames >= 0 && loop->frames >= loop->options.maxFrames) ||
       (loop->options.shouldQuit && loop->options.shouldQuit()))
     Stop(loop);

@@ -22,11 +22,12 @@ TEST_P(Steps, FixedStepsPerFrame) {
   EXPECT_EQ(physics->StepCount(), GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, Steps,
-                         ::testing::Values(StepCase{1.0f / 60.0f, 600, 600},  // the headless default: one each
-                                           StepCase{1.0f / 120.0f, 10, 5}, StepCase{1.0f / 30.0f, 10, 20},
-                                           StepCase{5.0f, 3, 3 * Engine::kMaxStepsPerFrame},  // the rest is dropped
-                                           StepCase{0.0f, 10, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Steps,
+    ::testing::Values(StepCase{1.0f / 60.0f, 600, 600},  // the headless default: one each
+                      StepCase{1.0f / 120.0f, 10, 5}, StepCase{1.0f / 30.0f, 10, 20},
+                      StepCase{5.0f, 3, 3 * Engine::kMaxStepsPerFrame},  // the rest is dropped
+                      StepCase{0.0f, 10, 0}));
 
 TEST_F(Bodies, ObjectsFollowTheirBodiesAndFallUnderGravity) {
   Object* box = nullptr;
@@ -107,7 +108,7 @@ TEST_F(Bodies, FreezeAlsoHoldsBodiesJoinedToAFrozenOne) {
   std::vector<Object*> wheels;
   Load([&](Engine& e) {
     chassis = Box(e, {0.0f, 3.0f}, {2.0f, 0.4f}, BodyType::kDynamic, "Car");
-    for (float x : {-0.7f, 0.7f}) {
+    for (float x : {-1.3f, 1.3f}) {
       Object* w = e.CreateObject("wheel");
       w->SetPosition({x, 2.6f});
       w->AddComponent<Rigidbody2D>();
@@ -121,6 +122,7 @@ TEST_F(Bodies, FreezeAlsoHoldsBodiesJoinedToAFrozenOne) {
   std::vector<Vec3> wheelsAt{wheels[0]->Position(), wheels[1]->Position()};
   for (int frame = 0; frame < 60; ++frame) {
     Rb(chassis)->SetBodyType(BodyType::kStatic);
+    if (frame == 1) Box(engine, {1.3f, 3.5f}, {0.3f, 0.3f});  // lands on a wheel and wakes it
     Run(1);
   }
   EXPECT_EQ(chassis->Position(), chassisAt);

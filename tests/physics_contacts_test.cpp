@@ -202,5 +202,57 @@ TEST_F(Contacts, UnsimulatedAndInactiveBodiesHaveNoContacts) {
   EXPECT_EQ(physics->OverlapCircle({0.0f, 0.0f}, 0.1f, PhysicsSystem::kAllLayers)->object().Name(), "wall");
 }
 
+// Everything Debian's Box2D aborts on inside a callback, done by a receiver: delivery must come
+// after the step, and what it ends must be delivered at the next delivery point.
+class Meddler : public Component {
+  PS_COMPONENT(Meddler)
+
+ public:
+  int enters = 0;
+  int exits = 0;
+  void OnCollisionEnter(const Contact&) override {
+    ++enters;
+    auto* rb = object().GetComponent<Rigidbody2D>();
+    rb->SetBodyType(BodyType::kKinematic);
+    object().SetPosition({0.0f, 0.3f});
+    object().AddComponent<CircleCollider>()->SetRadius(0.3f);
+    rb->SetSimulated(false);
+  }
+  void OnCollisionExit(const Contact&) override { ++exits; }
+};
+
+TEST_F(Contacts, ReceiversMayChangeTheWorldDuringDelivery) {
+  Object* box = nullptr;
+  Load([&](Engine& e) {
+    Ground(e);
+    box = Box(e, {0.0f, 1.0f}, {0.5f, 0.5f});
+    box->AddComponent<Meddler>();
+  });
+  Run(60);
+  auto* meddler = box->GetComponent<Meddler>();
+  EXPECT_EQ(meddler->enters, 1);
+  EXPECT_EQ(meddler->exits, 1);  // ended by SetSimulated(false), heard after the next step
+  EXPECT_STREQ(Rb(box)->BodyTypeName(), "kinematic");
+  EXPECT_FLOAT_EQ(box->Position().y, 0.3f);
+}
+
+TEST_F(Contacts, AnObjectKeptAcrossLoadsLivesOnInTheNewWorld) {
+  Object* box = nullptr;
+  Load([&](Engine& e) {
+    Ground(e);
+    box = Box(e, {0.0f, 1.0f}, {0.5f, 0.5f});
+    box->AddComponent<ContactLog>();
+    e.KeepAcrossLoads(box);
+  });
+  Run(60);
+  ASSERT_EQ(box->GetComponent<ContactLog>()->Count("collision enter"), 1);
+  engine.LoadCustomSceneNow(2, "u", [&](Engine& e) { Wall(e, {0.0f, -3.5f}, {10.0f, 1.0f}, "Floor"); });
+  box->SetPosition({0.0f, -2.0f});
+  Run(60);
+  EXPECT_NEAR(box->Position().y, -2.75f, 0.02f);
+  EXPECT_EQ(box->GetComponent<ContactLog>()->Count("collision enter", "Floor"), 1);
+  EXPECT_EQ(physics->FixtureCount(), 2);
+}
+
 }  // namespace
 }  // namespace ps::test

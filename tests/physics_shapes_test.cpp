@@ -57,21 +57,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DegenerateCase{"TwoIdenticalPointsAreADisc", Edge({{1, 1}, {1, 1}}, 0.1f), 1, {1.09f, 1.0f}},
         DegenerateCase{"PointsCloserThanBox2dAccepts",
-                       Edge({{0, 0}, {0.001f, 0}, {0.002f, 0.001f}, {1, 0}, {1.001f, 0}}, 0.1f), 3, {0.5f, 0.09f}},
+                       Edge({{0, 0}, {0.001f, 0}, {0.002f, 0.001f}, {1, 0}, {1.001f, 0}}, 0.1f),
+                       3,
+                       {0.5f, 0.09f}},
         DegenerateCase{"OnePoint", Edge({{2, 0}}, 0.2f), 1, {2.0f, 0.19f}},
         DegenerateCase{"ThinPolylineOfOneSpot", Edge({{0, 0}, {0, 0}, {0.003f, 0}}, 0.0f), 0, {}},
         DegenerateCase{"ThinPolyline", Edge({{0, 0}, {1, 0}, {1, 0}, {2, 1}}, 0.0f), 2, {1.5f, 0.5f}},
         DegenerateCase{"NoPoints", Edge({}, 0.1f), 0, {}},
-        DegenerateCase{"ZeroSizeBox", [](Object* o) { o->AddComponent<BoxCollider>()->SetSize({0, 0}); }, 0, {}},
-        DegenerateCase{"FlatBox", [](Object* o) { o->AddComponent<BoxCollider>()->SetSize({2, 0}); }, 1,
+        DegenerateCase{"ZeroSizeBox",
+                       [](Object* o) {
+                         o->AddComponent<BoxCollider>()->SetSize({0, 0});
+                       },
+                       0,
+                       {}},
+        DegenerateCase{"FlatBox",
+                       [](Object* o) {
+                         o->AddComponent<BoxCollider>()->SetSize({2, 0});
+                       },
+                       1,
                        {0.9f, 0.0f}},
-        DegenerateCase{"PolygonWithRepeatedPoints", Polygon({{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1}}),
-                       1, {0.5f, 0.5f}},
+        DegenerateCase{"PolygonWithRepeatedPoints",
+                       Polygon({{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1}}),
+                       1,
+                       {0.5f, 0.5f}},
         DegenerateCase{"CollinearPolygon", Polygon({{0, 0}, {1, 0}, {2, 0}}), 0, {}},
-        DegenerateCase{"ConcavePolygonSplits", Polygon({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}), 2,
+        DegenerateCase{"ConcavePolygonSplits",
+                       Polygon({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}),
+                       2,
                        {1.5f, 1.5f}},
-        DegenerateCase{"ZeroRadiusCircle", [](Object* o) { o->AddComponent<CircleCollider>()->SetRadius(0); }, 0,
-                       {}}),
+        DegenerateCase{
+            "ZeroRadiusCircle", [](Object* o) { o->AddComponent<CircleCollider>()->SetRadius(0); }, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Shapes, ConcavePiecesCoverExactlyThePolygon) {
@@ -87,7 +102,8 @@ TEST_F(Shapes, ConcavePiecesCoverExactlyThePolygon) {
   // A convex polygon of 20 vertices is fanned into pieces Box2D accepts.
   std::vector<Vec2> circle;
   for (int i = 0; i < 20; ++i)
-    circle.push_back({std::cos(static_cast<float>(i) * 0.314159f), std::sin(static_cast<float>(i) * 0.314159f)});
+    circle.push_back(
+        {std::cos(static_cast<float>(i) * 0.314159f), std::sin(static_cast<float>(i) * 0.314159f)});
   area = 0;
   for (const auto& p : shape_math::ConvexPieces(circle)) {
     EXPECT_LE(p.size(), 8u);
@@ -116,7 +132,7 @@ TEST_F(Shapes, DiscQueryHitsOnlyMaskedLayersInCreationOrder) {
       {{0.0f, 0.0f}, 0.1f, 1u << 3, {wallCollider}},
       {{0.0f, 0.0f}, 0.1f, 1u << 4, {}},
       {{0.9f, 0.0f}, 0.1f, PhysicsSystem::kAllLayers, {wallCollider, goalCollider}},
-      {{0.9f, 0.0f}, 0.1f, 1u << 4, {goalCollider}},  // triggers count
+      {{0.9f, 0.0f}, 0.1f, 1u << 4, {goalCollider}},    // triggers count
       {{-1.05f, 0.0f}, 0.1f, 1u << 3, {wallCollider}},  // the disc reaches over the wall's side at -1
       {{-1.2f, 0.0f}, 0.1f, PhysicsSystem::kAllLayers, {}},
       {{-1.3f, 0.0f}, 0.32f, PhysicsSystem::kAllLayers, {wallCollider}},

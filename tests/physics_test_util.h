@@ -40,7 +40,9 @@ class ContactLog : public Component {
   }
 
  private:
-  void Add(const char* kind, const Contact& c) { entries.push_back({kind, c.otherTag, c.otherCollider, c.otherObject}); }
+  void Add(const char* kind, const Contact& c) {
+    entries.push_back({kind, c.otherTag, c.otherCollider, c.otherObject});
+  }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -54,7 +56,6 @@ class PhysicsTest : public ::testing::Test {
   }
 
  public:
-
   // A static wall: a box collider on an object without a body (it gets an implicit static body).
   static Object* Wall(Engine& e, Vec2 centre, Vec2 size, const std::string& tag = "Wall", int layer = 0) {
     Object* o = e.CreateObject("wall");

@@ -278,6 +278,61 @@ TEST(RenderScreenshot, WavyStrokeHasNoHolesOnTheSoftwareRasteriser) {
   EXPECT_GT(inked, 3000);
   EXPECT_EQ(holes, 0);
   EXPECT_EQ(strays, 0);
+
+  // Upright strokes of one colour: every column and row of their core is ink.
+  renderer->Clear({255, 255, 255, 255});
+  DrawLine(*renderer, {100.3f, 40}, {100.3f, 260}, 6, {0, 0, 0, 255}, LineCap::kButt);
+  DrawLine(*renderer, {200, 150.6f}, {480, 150.6f}, 6, {0, 0, 0, 255}, LineCap::kButt);
+  renderer->Present();
+  img = renderer->ReadPixels();
+  int seams = 0;
+  for (int y = 50; y < 250; ++y)
+    for (int x = 98; x <= 102; ++x) seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
+  for (int x = 210; x < 470; ++x)
+    for (int y = 149; y <= 152; ++y) seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
+  EXPECT_EQ(seams, 0);
+}
+
+TEST(RenderScreenshot, SpritesDrawUprightAndOutliveTheirRenderer) {
+  Engine engine;
+  engine.SetScreenSize(kScreen);
+  engine.AddSystem<RenderSystem>(engine);
+  Camera* cam = engine.CreateObject("Cam")->AddComponent<Camera>();
+  cam->backdrop = "plain";
+  Object* o = engine.CreateObject("Picture");
+  o->SetPosition({-2, 3, 0});
+  auto* sprite = o->AddComponent<SpriteRenderer>();
+  sprite->size = {2, 2};
+  // 2 x 2 pixels: the top row red, the bottom row blue.
+  sprite->image = {2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}};
+  bool painted = false;
+  sprite->paint = [&](const Painter& local) {
+    painted = true;
+    local.FillCircle({3, 0}, 0.4f, {0, 160, 0, 255});  // local units: 3 to the right of the object
+  };
+  Vec2 top = WorldToOutput(*cam, kScreen).Apply({-2, 3.6f});
+  Vec2 bottom = WorldToOutput(*cam, kScreen).Apply({-2, 2.4f});
+  Vec2 side = WorldToOutput(*cam, kScreen).Apply({1, 3});
+  {
+    auto renderer = CreateSoftwareRenderer(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    engine.RenderFrame(*renderer);
+    renderer->Present();
+    Image img = renderer->ReadPixels();
+    EXPECT_EQ(PixelAt(img, top), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(img, bottom), (Color{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(img, side), (Color{0, 160, 0, 255}));
+    EXPECT_TRUE(painted);
+  }
+  // The renderer is gone; a new one gets its own texture, and the sprite's end is harmless.
+  auto second = CreateSoftwareRenderer(540, 960);
+  ASSERT_NE(second, nullptr);
+  engine.RenderFrame(*second);
+  second->Present();
+  EXPECT_EQ(PixelAt(second->ReadPixels(), top), (Color{255, 0, 0, 255}));
+  second.reset();
+  engine.Destroy(o);
+  engine.Frame(1.0f / 60);
 }
 
 TEST(RenderScreenshot, NullRendererDrawsNothingButKeepsItsSize) {

@@ -15,7 +15,9 @@ namespace ps {
 namespace {
 uint64_t g_nextColliderSerial = 1;
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 }  // namespace
 
 // Maps a collider's pieces from its object's coordinates onto its body and creates the fixtures.
@@ -108,7 +110,8 @@ void Collider::DescribeFields(FieldVisitor& v) {
 void Collider::Awake() {
   system_ = engine().GetSystem<PhysicsSystem>();
   if (!system_) {
-    engine().log().Error(std::string(TypeName()) + " on '" + object().Path() + "' has no PhysicsSystem to live in");
+    engine().log().Error(std::string(TypeName()) + " on '" + object().Path() +
+                         "' has no PhysicsSystem to live in");
     return;
   }
   system_->Register(this);
@@ -260,7 +263,8 @@ void CircleCollider::BuildShapes(ShapeSink& sink) {
       return e && e->PointCount() >= 2 && e->IsActiveAndEnabled();
     };
     if (covering(object())) return;
-    if (Rigidbody2D* rb = AttachedRigidbody(); rb && &rb->object() != &object() && covering(rb->object())) return;
+    if (Rigidbody2D* rb = AttachedRigidbody(); rb && &rb->object() != &object() && covering(rb->object()))
+      return;
   }
   sink.Circle(sink.ToBody(Offset()), sink.Length(radius_));
 }

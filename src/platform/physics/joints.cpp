@@ -20,7 +20,8 @@ Joint2D::~Joint2D() = default;
 void Joint2D::Awake() {
   system_ = engine().GetSystem<PhysicsSystem>();
   if (!system_) {
-    engine().log().Error(std::string(TypeName()) + " on '" + object().Path() + "' has no PhysicsSystem to live in");
+    engine().log().Error(std::string(TypeName()) + " on '" + object().Path() +
+                         "' has no PhysicsSystem to live in");
     return;
   }
   system_->Register(this);
@@ -170,7 +171,9 @@ float WheelJoint2D::JointSpeed() const {
 
 // ---------------------------------------------------------------- target (brake)
 
-void TargetJoint2D::DescribeFields(FieldVisitor& v) { v.Field("maxForce", maxForce); }
+void TargetJoint2D::DescribeFields(FieldVisitor& v) {
+  v.Field("maxForce", maxForce);
+}
 
 b2Joint* TargetJoint2D::Create(b2World& world, b2Body* own, b2Body* other) {
   // A mouse joint treats its initial target as the anchor on the body: the centre, where it is.

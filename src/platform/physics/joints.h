@@ -19,7 +19,7 @@ namespace ps {
 class PhysicsSystem;
 
 struct JointMotor {
-  float motorSpeed = 0.0f;         // rad/s, negative turns clockwise
+  float motorSpeed = 0.0f;          // rad/s, negative turns clockwise
   float maxMotorTorque = 10000.0f;  // N·m
 };
 
@@ -67,8 +67,8 @@ class WheelJoint2D : public Joint2D {
 
  public:
   Ref<Rigidbody2D> connectedBody;
-  Vec2 anchor;                  // on the wheel
-  Vec2 axis{0.0f, 1.0f};        // suspension direction, in the wheel's coordinates at creation
+  Vec2 anchor;            // on the wheel
+  Vec2 axis{0.0f, 1.0f};  // suspension direction, in the wheel's coordinates at creation
   bool useMotor = false;
   float suspensionFrequency = 4.0f;  // Hz; 0 or less would drop the spring, so the default is used
   float suspensionDampingRatio = 0.7f;

@@ -14,8 +14,12 @@ namespace ps {
 
 namespace {
 
-Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
-Rigidbody2D* RigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer); }
+Collider* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+Rigidbody2D* RigidbodyOf(b2Body* b) {
+  return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+}
 
 }  // namespace
 
@@ -24,7 +28,9 @@ Rigidbody2D* RigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->G
 class PhysicsSystem::ContactRecorder : public b2ContactListener, public b2DestructionListener {
  public:
   explicit ContactRecorder(PhysicsSystem& system) : system_(system) {}
-  void BeginContact(b2Contact* c) override { system_.OnFixturesTouch(c->GetFixtureA(), c->GetFixtureB(), +1); }
+  void BeginContact(b2Contact* c) override {
+    system_.OnFixturesTouch(c->GetFixtureA(), c->GetFixtureB(), +1);
+  }
   void EndContact(b2Contact* c) override { system_.OnFixturesTouch(c->GetFixtureA(), c->GetFixtureB(), -1); }
   void SayGoodbye(b2Joint* joint) override {
     if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) j->ForgetJoint();
@@ -40,7 +46,9 @@ PhysicsSystem::PhysicsSystem() {
   CreateWorld();
 }
 
-PhysicsSystem::~PhysicsSystem() { DestroyWorld(); }
+PhysicsSystem::~PhysicsSystem() {
+  DestroyWorld();
+}
 
 // ---------------------------------------------------------------- world lifetime
 
@@ -83,7 +91,9 @@ void PhysicsSystem::DestroyWorld() {
   for (Rigidbody2D* rb : bodies_) rb->massQueued = false;
 }
 
-void PhysicsSystem::OnSceneUnloaded() { DestroyWorld(); }
+void PhysicsSystem::OnSceneUnloaded() {
+  DestroyWorld();
+}
 
 void PhysicsSystem::OnSceneLoading() {
   DestroyWorld();
@@ -100,7 +110,9 @@ void PhysicsSystem::SetGravity(Vec2 gravity) {
 
 // ---------------------------------------------------------------- registration
 
-void PhysicsSystem::Register(Collider* c) { colliders_[c->Serial()] = c; }
+void PhysicsSystem::Register(Collider* c) {
+  colliders_[c->Serial()] = c;
+}
 
 void PhysicsSystem::Unregister(Collider* c) {
   colliders_.erase(c->Serial());
@@ -110,7 +122,9 @@ void PhysicsSystem::Unregister(Collider* c) {
   }
 }
 
-void PhysicsSystem::Register(Rigidbody2D* rb) { bodies_.push_back(rb); }
+void PhysicsSystem::Register(Rigidbody2D* rb) {
+  bodies_.push_back(rb);
+}
 
 void PhysicsSystem::Unregister(Rigidbody2D* rb) {
   std::erase(bodies_, rb);
@@ -119,7 +133,9 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
   freezeDirty_ = true;
 }
 
-void PhysicsSystem::Register(Joint2D* j) { joints_.push_back(j); }
+void PhysicsSystem::Register(Joint2D* j) {
+  joints_.push_back(j);
+}
 
 void PhysicsSystem::Unregister(Joint2D* j) {
   std::erase(joints_, j);
@@ -158,7 +174,8 @@ ColliderObject* PhysicsSystem::ColliderObjectFor(Object* object) {
 
 void PhysicsSystem::ReleaseColliderObject(ColliderObject* holder) {
   if (!holder->colliders.empty()) return;
-  std::erase_if(colliderObjects_, [holder](const std::unique_ptr<ColliderObject>& h) { return h.get() == holder; });
+  std::erase_if(colliderObjects_,
+                [holder](const std::unique_ptr<ColliderObject>& h) { return h.get() == holder; });
 }
 
 void PhysicsSystem::WakeTouching(b2Body* body) {
@@ -274,7 +291,8 @@ void PhysicsSystem::PhysicsPhase(float dt) {
     Step();
     ++steps;
   }
-  if (accumulator_ + kEpsilon >= step) accumulator_ = std::fmod(accumulator_, step);  // a long frame is not replayed
+  if (accumulator_ + kEpsilon >= step)
+    accumulator_ = std::fmod(accumulator_, step);  // a long frame is not replayed
   if (accumulator_ < 0.0) accumulator_ = 0.0;
   if (steps == 0) {
     Prepare();
@@ -380,10 +398,12 @@ void PhysicsSystem::DeliverContacts() {
     p.inWindow = false;
     if (p.count > 0 && !p.reported) {
       p.reported = true;
-      events.push_back({p.trigger ? Engine::ContactKind::kTriggerEnter : Engine::ContactKind::kCollisionEnter, p.a, p.b});
+      events.push_back(
+          {p.trigger ? Engine::ContactKind::kTriggerEnter : Engine::ContactKind::kCollisionEnter, p.a, p.b});
     } else if (p.count == 0 && p.reported) {
       p.reported = false;
-      events.push_back({p.trigger ? Engine::ContactKind::kTriggerExit : Engine::ContactKind::kCollisionExit, p.a, p.b});
+      events.push_back(
+          {p.trigger ? Engine::ContactKind::kTriggerExit : Engine::ContactKind::kCollisionExit, p.a, p.b});
     }
     if (p.count == 0 && !p.reported) pairs_.erase(it);
   }
@@ -393,8 +413,10 @@ void PhysicsSystem::DeliverContacts() {
     contact.otherObject = contact.otherCollider ? other.colliderObject.Get() : nullptr;
     contact.otherTag = contact.otherObject ? contact.otherObject->Tag() : other.tag;
     if (FindCollider(self.serial))
-      if (Object* receiver = self.colliderObject.Get()) receiver->engine().DeliverContact(receiver, kind, contact);
-    if (Object* bodyObject = self.bodyObject.Get()) bodyObject->engine().DeliverContact(bodyObject, kind, contact);
+      if (Object* receiver = self.colliderObject.Get())
+        receiver->engine().DeliverContact(receiver, kind, contact);
+    if (Object* bodyObject = self.bodyObject.Get())
+      bodyObject->engine().DeliverContact(bodyObject, kind, contact);
   };
   for (const Event& e : events) {
     deliver(e.kind, e.a, e.b);

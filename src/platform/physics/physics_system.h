@@ -8,9 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -101,7 +101,7 @@ class PhysicsSystem : public EngineSystem {
   };
   struct Pair {
     Side a, b;
-    int count = 0;         // touching fixture pairs right now
+    int count = 0;          // touching fixture pairs right now
     bool reported = false;  // a begin was delivered and no end yet
     bool trigger = false;
     bool inWindow = false;
@@ -130,7 +130,7 @@ class PhysicsSystem : public EngineSystem {
   int categoriesUsed_ = 0;
   bool filtersDirty_ = false;
 
-  std::vector<Rigidbody2D*> bodies_;  // registration order (parents before children)
+  std::vector<Rigidbody2D*> bodies_;         // registration order (parents before children)
   std::map<uint64_t, Collider*> colliders_;  // ordered: rebuilds after a scene change stay deterministic
   std::vector<Joint2D*> joints_;
   std::vector<Collider*> dirty_;

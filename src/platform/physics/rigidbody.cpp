@@ -16,9 +16,12 @@ namespace {
 
 b2BodyType ToBox2d(BodyType t) {
   switch (t) {
-    case BodyType::kStatic: return b2_staticBody;
-    case BodyType::kKinematic: return b2_kinematicBody;
-    case BodyType::kDynamic: break;
+    case BodyType::kStatic:
+      return b2_staticBody;
+    case BodyType::kKinematic:
+      return b2_kinematicBody;
+    case BodyType::kDynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -29,18 +32,25 @@ constexpr float kDefaultMass = 1.0f;
 
 const char* BodyTypeName(BodyType type) {
   switch (type) {
-    case BodyType::kStatic: return "static";
-    case BodyType::kKinematic: return "kinematic";
-    case BodyType::kDynamic: break;
+    case BodyType::kStatic:
+      return "static";
+    case BodyType::kKinematic:
+      return "kinematic";
+    case BodyType::kDynamic:
+      break;
   }
   return "dynamic";
 }
 
 bool ParseBodyType(const std::string& name, BodyType& out) {
-  if (name == "dynamic") out = BodyType::kDynamic;
-  else if (name == "static") out = BodyType::kStatic;
-  else if (name == "kinematic") out = BodyType::kKinematic;
-  else return false;
+  if (name == "dynamic")
+    out = BodyType::kDynamic;
+  else if (name == "static")
+    out = BodyType::kStatic;
+  else if (name == "kinematic")
+    out = BodyType::kKinematic;
+  else
+    return false;
   return true;
 }
 
@@ -58,7 +68,9 @@ void Rigidbody2D::DescribeFields(FieldVisitor& v) {
   v.Field("sleepingAllowed", sleepingAllowed_);
 }
 
-void Rigidbody2D::Awake() { EnsureBody(); }
+void Rigidbody2D::Awake() {
+  EnsureBody();
+}
 
 b2Body* Rigidbody2D::EnsureBody() {
   if (body_ || gone_) return body_;
@@ -91,7 +103,8 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.angularDamping = angularDrag_;
   def.fixedRotation = fixedRotation_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  if (hasPendingVelocity_ && type_ != ps::BodyType::kStatic) def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
+  if (hasPendingVelocity_ && type_ != ps::BodyType::kStatic)
+    def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
   hasPendingVelocity_ = false;
   body_ = world->CreateBody(&def);
   checkedLayer = object().Layer();
@@ -108,7 +121,9 @@ b2Body* Rigidbody2D::EnsureBody() {
   return body_;
 }
 
-bool Rigidbody2D::ShouldBeEnabled() const { return simulated_ && !gone_ && IsActiveAndEnabled(); }
+bool Rigidbody2D::ShouldBeEnabled() const {
+  return simulated_ && !gone_ && IsActiveAndEnabled();
+}
 
 void Rigidbody2D::ApplyEnabled() {
   if (!body_) return;
@@ -120,7 +135,9 @@ void Rigidbody2D::ApplyEnabled() {
     for (Collider* c : colliders_) c->MarkDirty();  // shapes waited for the body to be simulated
 }
 
-void Rigidbody2D::OnEnabledChanged() { ApplyEnabled(); }
+void Rigidbody2D::OnEnabledChanged() {
+  ApplyEnabled();
+}
 
 void Rigidbody2D::OnDestroy() {
   if (gone_) return;
@@ -150,10 +167,18 @@ void Rigidbody2D::ForgetWorld() {
   for (Joint2D* j : std::vector<Joint2D*>(joints_)) j->ForgetJoint();
 }
 
-void Rigidbody2D::Attach(Collider* c) { colliders_.push_back(c); }
-void Rigidbody2D::Detach(Collider* c) { std::erase(colliders_, c); }
-void Rigidbody2D::AttachJoint(Joint2D* j) { joints_.push_back(j); }
-void Rigidbody2D::DetachJoint(Joint2D* j) { std::erase(joints_, j); }
+void Rigidbody2D::Attach(Collider* c) {
+  colliders_.push_back(c);
+}
+void Rigidbody2D::Detach(Collider* c) {
+  std::erase(colliders_, c);
+}
+void Rigidbody2D::AttachJoint(Joint2D* j) {
+  joints_.push_back(j);
+}
+void Rigidbody2D::DetachJoint(Joint2D* j) {
+  std::erase(joints_, j);
+}
 
 // ---------------------------------------------------------------- type and freeze
 
@@ -264,7 +289,9 @@ void Rigidbody2D::SetGravityScale(float scale) {
   if (type_ == ps::BodyType::kDynamic) body_->SetAwake(true);
 }
 
-float Rigidbody2D::Mass() const { return body_ ? body_->GetMass() : mass_; }
+float Rigidbody2D::Mass() const {
+  return body_ ? body_->GetMass() : mass_;
+}
 
 void Rigidbody2D::SetMass(float kg) {
   mass_ = kg;
@@ -298,14 +325,18 @@ void Rigidbody2D::SetSleepingAllowed(bool allowed) {
   if (body_ && !frozen_) body_->SetSleepingAllowed(allowed);  // Box2D wakes the body here
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+  return body_ && body_->IsAwake();
+}
 
 Vec2 Rigidbody2D::Position() const {
   if (!body_) return object().Position().xy();
   return {body_->GetPosition().x, body_->GetPosition().y};
 }
 
-float Rigidbody2D::Rotation() const { return body_ ? body_->GetAngle() * kRadToDeg : object().Rotation(); }
+float Rigidbody2D::Rotation() const {
+  return body_ ? body_->GetAngle() * kRadToDeg : object().Rotation();
+}
 
 // Fixtures carry no density in Box2D (so that adding and removing pieces never recomputes the mass
 // piece by piece); the mass is computed here once, in double precision, from the colliders.

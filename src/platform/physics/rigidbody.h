@@ -77,7 +77,7 @@ class Rigidbody2D : public Component, public TransformListener {
   b2Body* EnsureBody();
   bool Frozen() const { return frozen_; }
   bool Gone() const { return gone_; }
-  int checkedLayer = 0;   // object layer the shapes were built for
+  int checkedLayer = 0;  // object layer the shapes were built for
   bool massQueued = false;
   void Attach(Collider* c);
   void Detach(Collider* c);

@@ -21,6 +21,10 @@ SDL_Texture* TextureFromSurface(SDL_Renderer* r, SDL_Surface* s) {
   return t;
 }
 
+SDL_Vertex ToSdl(const Vertex& v, float bias) {
+  return {{v.position.x + bias, v.position.y + bias}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+}
+
 class NullRenderer : public Renderer {
  public:
   explicit NullRenderer(Vec2 size) : size_(size) {}
@@ -91,11 +95,25 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
     if (it == textures_.end()) return;
     tex = it->second;
   }
-  vertexScratch_.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    vertexScratch_[i] = {{v.position.x + snapBias_, v.position.y + snapBias_}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+  if (snapBias_ != 0 && !tex) {
+    // SDL's software renderer takes two consecutive triangles that share two indices and make
+    // an upright one-colour rectangle for a rectangle fill, which it rounds differently from
+    // its triangles: a stroke split along its centre then shows a one-pixel seam. Triangles
+    // with indices of their own are always drawn as triangles.
+    vertexScratch_.resize(indices.size());
+    indexScratch_.resize(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+      int k = indices[i];
+      if (k < 0 || static_cast<size_t>(k) >= vertices.size()) return;
+      vertexScratch_[i] = ToSdl(vertices[static_cast<size_t>(k)], snapBias_);
+      indexScratch_[i] = static_cast<int>(i);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+                       indexScratch_.data(), static_cast<int>(indexScratch_.size()));
+    return;
   }
+  vertexScratch_.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) vertexScratch_[i] = ToSdl(vertices[i], snapBias_);
   SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }

@@ -62,6 +62,7 @@ class SdlRenderer : public Renderer {
   std::unordered_map<TextureId, SDL_Texture*> textures_;
   TextureId nextTexture_ = 1;
   std::vector<SDL_Vertex> vertexScratch_;
+  std::vector<int> indexScratch_;
   float snapBias_ = 0.0f;
   bool ttfStarted_ = false;
   bool fontsOk_ = false;

@@ -24,6 +24,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  // A quit left over from an earlier window (its close button) is not meant for this one.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_QUIT);
   w->renderer_ = CreateWindowRenderer(w->window_, options.vsync);
   if (!w->renderer_) return nullptr;  // the destructor closes the window
   SDL_RendererInfo info;

@@ -63,7 +63,9 @@ add_link_options(-sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 # Link options of a test program: node, the real file system (fonts, assets, temporary
 # folders), and the exit code of main handed back to CTest.
 function(penstroke_web_test target)
-  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/storage_pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tests/web/storage_pre.js")
 endfunction()
 
 # The game's page: index.html, penstroke.js, penstroke.wasm and penstroke.data (the fonts) in

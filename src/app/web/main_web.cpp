@@ -55,8 +55,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* PsProbe() {
     if (!o.ActiveInHierarchy()) return;
     std::optional<ps::UiRect> rect = ps::ScreenRect(&o);
     if (!rect) return;
-    nlohmann::json place = {{"name", o.Name()}, {"path", o.Path()}, {"x", rect->min.x}, {"y", rect->min.y},
-                            {"w", rect->size.x}, {"h", rect->size.y}};
+    nlohmann::json place = {{"name", o.Name()}, {"path", o.Path()},  {"x", rect->min.x},
+                            {"y", rect->min.y}, {"w", rect->size.x}, {"h", rect->size.y}};
     if (auto* b = o.GetComponent<ps::Button>(); b && b->IsActiveAndEnabled()) buttons.push_back(place);
     if (auto* l = o.GetComponent<ps::TextLabel>(); l && l->IsActiveAndEnabled()) {
       place["text"] = l->Text();

@@ -1,7 +1,7 @@
 // A web download of one picture (the cross-promotion image): fetched over http(s) by an
-// HttpRequest (off the game thread where the platform has threads) with a size cap and a time limit, decoded (PNG or JPEG) into an Image. Anything that
-// goes wrong — a refused or failed link, a body over the cap, data that is not a picture of a
-// sensible size — ends with an empty Image.
+// HttpRequest (off the game thread where the platform has threads) with a size cap and a time limit, decoded
+// (PNG or JPEG) into an Image. Anything that goes wrong — a refused or failed link, a body over the cap, data
+// that is not a picture of a sensible size — ends with an empty Image.
 //
 //   Sequence{}.Then([this] { download_ = std::make_unique<ImageDownload>(url); })
 //       .WaitUntil([this] { return download_->Done(); })

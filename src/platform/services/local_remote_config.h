@@ -67,7 +67,7 @@ class LocalRemoteConfig : public RemoteConfig {
   std::vector<std::pair<std::function<void(FetchOutcome)>, FetchOutcome>> ready_;
   std::vector<std::pair<std::function<void(bool)>, bool>> activations_;
 
-  std::optional<Result> httpResult_;      // written by the transfer's completion under mutex_
+  std::optional<Result> httpResult_;   // written by the transfer's completion under mutex_
   std::unique_ptr<HttpRequest> http_;  // last: ends before what its completion writes
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 // The absolute link, or null without a page. The caller frees the text.
 EM_JS(char*, PsResolveAgainstPage, (const char* relative), {
-  if (typeof location === "undefined" || !location.href) return 0;
+  if (typeof location == = "undefined" || !location.href) return 0;
   var href;
   try {
     href = new URL(UTF8ToString(relative), location.href).href;

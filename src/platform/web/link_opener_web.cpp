@@ -12,7 +12,7 @@ namespace {
 // window.open or an exception counts as a failure.
 EM_JS(int, PsOpenTab, (const char* url), {
   try {
-    if (typeof window === "undefined" || !window.open) return 0;
+    if (typeof window == = "undefined" || !window.open) return 0;
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     return 1;
   } catch (e) {

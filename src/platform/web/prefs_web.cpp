@@ -21,10 +21,11 @@ EM_JS(char*, PsStorageReadAll, (const char* prefixText), {
   var prefix = UTF8ToString(prefixText);
   var found = {};
   try {
-    if (typeof localStorage === "undefined") return 0;
+    if (typeof localStorage == = "undefined") return 0;
     for (var i = 0; i < localStorage.length; ++i) {
       var name = localStorage.key(i);
-      if (name !== null && name.indexOf(prefix) === 0) found[name.substring(prefix.length)] = localStorage.getItem(name);
+      if (name != = null && name.indexOf(prefix) == = 0)
+        found[name.substring(prefix.length)] = localStorage.getItem(name);
     }
   } catch (e) {
     return 0;
@@ -50,7 +51,8 @@ bool ParseStoredInt(const std::string& text, int& value) {
   errno = 0;
   char* end = nullptr;
   long parsed = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || end != text.c_str() + text.size() || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+  if (errno != 0 || end != text.c_str() + text.size() || parsed < INT32_MIN || parsed > INT32_MAX)
+    return false;
   value = static_cast<int>(parsed);
   return true;
 }

@@ -65,17 +65,19 @@ ImageDownload::ImageDownload(std::string url, Options options) {
   }
   InitDecoders();
   int maxDimension = options.maxDimension;
-  request_ = std::make_unique<HttpRequest>(std::move(url), options.limits,
-                                           [this, maxDimension](HttpResult&& response) {
-                                             if (response.ok)
-                                               image_ = DecodeImage(response.body, maxDimension, &error_);
-                                             else
-                                               error_ = response.error;
-                                             // SDL keeps its error text per thread; one SDL did not
-                                             // start must free it itself.
-                                             SDL_TLSCleanup();
-                                             done_.store(true, std::memory_order_release);
-                                           });
+  request_ = std::make_unique<HttpRequest>(
+      std::move(url), options.limits,
+      [this, maxDimension](HttpResult&& r) { Finish(std::move(r), maxDimension); });
+}
+
+void ImageDownload::Finish(HttpResult&& response, int maxDimension) {
+  if (response.ok)
+    image_ = DecodeImage(response.body, maxDimension, &error_);
+  else
+    error_ = response.error;
+  // SDL keeps its error text per thread; a thread SDL did not start must free it itself.
+  SDL_TLSCleanup();
+  done_.store(true, std::memory_order_release);
 }
 
 ImageDownload::~ImageDownload() {

@@ -1,7 +1,8 @@
 // A web download of one picture (the cross-promotion image): fetched over http(s) by an
-// HttpRequest (off the game thread where the platform has threads) with a size cap and a time limit, decoded
-// (PNG or JPEG) into an Image. Anything that goes wrong — a refused or failed link, a body over the cap, data
-// that is not a picture of a sensible size — ends with an empty Image.
+// HttpRequest (off the game thread where the platform has threads) with a size cap and a time
+// limit, decoded (PNG or JPEG) into an Image. Anything that goes wrong — a refused or failed
+// link, a body over the cap, data that is not a picture of a sensible size — ends with an
+// empty Image.
 //
 //   Sequence{}.Then([this] { download_ = std::make_unique<ImageDownload>(url); })
 //       .WaitUntil([this] { return download_->Done(); })
@@ -39,6 +40,9 @@ class ImageDownload {
   const std::string& Error() const { return error_; }
 
  private:
+  // Where the transfer ends (its thread on the desktop, between frames in the browser).
+  void Finish(HttpResult&& response, int maxDimension);
+
   Image image_;
   std::string error_;
   std::atomic<bool> done_{false};

@@ -6,6 +6,7 @@ namespace webtest {
 
 extern "C" {
 
+// clang-format off
 EM_JS(void, StorageClear, (), {
   localStorage.clear();
   localStorage.writes = 0;
@@ -17,7 +18,7 @@ EM_JS(void, StorageSetRaw, (const char* key, const char* value),
       { localStorage.items.set(UTF8ToString(key), UTF8ToString(value)); });
 EM_JS(char*, StorageGetRaw, (const char* key), {
   var v = localStorage.getItem(UTF8ToString(key));
-  if (v == = null) return 0;
+  if (v === null) return 0;
   var size = lengthBytesUTF8(v) + 1;
   var p = _malloc(size);
   stringToUTF8(v, p, size);
@@ -31,6 +32,7 @@ EM_JS(void, StorageHide, (int hide), {
     globalThis.localStorage = globalThis.psHiddenStorage;
   }
 });
+// clang-format on
 }
 
 }  // namespace webtest

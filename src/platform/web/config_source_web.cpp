@@ -11,8 +11,9 @@ namespace ps {
 namespace {
 
 // The absolute link, or null without a page. The caller frees the text.
+// clang-format off
 EM_JS(char*, PsResolveAgainstPage, (const char* relative), {
-  if (typeof location == = "undefined" || !location.href) return 0;
+  if (typeof location === "undefined" || !location.href) return 0;
   var href;
   try {
     href = new URL(UTF8ToString(relative), location.href).href;
@@ -24,6 +25,7 @@ EM_JS(char*, PsResolveAgainstPage, (const char* relative), {
   stringToUTF8(href, p, size);
   return p;
 });
+// clang-format on
 
 }  // namespace
 

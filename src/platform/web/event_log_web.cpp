@@ -9,6 +9,7 @@
 namespace ps {
 namespace {
 
+// clang-format off
 EM_JS(int, PsAppendEventLine, (const char* file, const char* line, int maxChars), {
   var text = UTF8ToString(line);
   console.log("analytics: " + text.trim());
@@ -25,6 +26,7 @@ EM_JS(int, PsAppendEventLine, (const char* file, const char* line, int maxChars)
     return 0;  // no storage here (node, private mode) or it is full
   }
 });
+// clang-format on
 
 constexpr int kMaxStoredChars = 64 * 1024;
 

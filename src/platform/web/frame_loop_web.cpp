@@ -46,10 +46,12 @@ void Step(void* arg) {
   renderer.Present();
   if (++loop->frames == 1) {
     // The page hides its loading line, and tools read when the first picture was shown.
+    // clang-format off
     EM_ASM({
       Module.psFirstFrameMs = performance.now();
       if (Module.psOnFirstFrame) Module.psOnFirstFrame();
     });
+    // clang-format on
   }
   if ((loop->options.maxFrames >= 0 && loop->frames >= loop->options.maxFrames) ||
       (loop->options.shouldQuit && loop->options.shouldQuit()))

@@ -58,62 +58,57 @@ namespace {
 
 // Always answers later, never inside this call: a completion must not run while its starter
 // still holds its own locks, just as on the desktop, where it runs on another thread.
-EM_JS(int, PsHttpStart,
-      (HttpRequest::Transfer * t, const char* url, int timeoutMs, double maxBytes, int refuse), {
-        var table = Module.psHttp || (Module.psHttp = {next : 1, live : {}});
-        var id = table.next++;
-        var xhr = null;
-        var finish = function(kind) {
-          if (!table.live[id]) return;
-          delete table.live[id];
-          var status = xhr ? xhr.status | 0 : 0;
-          if (kind == = 0) {
-            var bytes = new Uint8Array(xhr.response || new ArrayBuffer(0));
-            if (bytes.length > maxBytes) {
-              kind = 2;
-            } else {
-              var p = _PsHttpBody(t, bytes.length);
-              HEAPU8.set(bytes, p);
-            }
-          }
-          _PsHttpFinished(t, kind, status);
-        };
-        var failLater = function(kind) {
-          table.live[id] = {abort : function(){}};
-          setTimeout(
-              function() { finish(kind); }, 0);
-          return id;
-        };
-        if (refuse) return failLater(4);
-        try {
-          xhr = new XMLHttpRequest();
-          xhr.open("GET", UTF8ToString(url));
-        } catch (e) {
-          xhr = null;
-          return failLater(3);
-        }
-        xhr.responseType = "arraybuffer";
-        xhr.timeout = timeoutMs;
-        xhr.onprogress = function(e) {
-          if (e.loaded > maxBytes || (e.lengthComputable && e.total > maxBytes)) {
-            xhr.abort();
-            finish(2);
-          }
-        };
-        xhr.onload = function() {
-          finish(0);
-        };
-        xhr.ontimeout = function() {
-          finish(1);
-        };
-        xhr.onerror = function() {
-          finish(3);
-        };
-        table.live[id] = xhr;
-        xhr.send();
-        return id;
-      });
+// clang-format off
+EM_JS(int, PsHttpStart, (HttpRequest::Transfer* t, const char* url, int timeoutMs, double maxBytes, int refuse), {
+  var table = Module.psHttp || (Module.psHttp = {next: 1, live: {}});
+  var id = table.next++;
+  var xhr = null;
+  var finish = function(kind) {
+    if (!table.live[id]) return;
+    delete table.live[id];
+    var status = xhr ? xhr.status | 0 : 0;
+    if (kind === 0) {
+      var bytes = new Uint8Array(xhr.response || new ArrayBuffer(0));
+      if (bytes.length > maxBytes) {
+        kind = 2;
+      } else {
+        var p = _PsHttpBody(t, bytes.length);
+        HEAPU8.set(bytes, p);
+      }
+    }
+    _PsHttpFinished(t, kind, status);
+  };
+  var failLater = function(kind) {
+    table.live[id] = {abort: function() {}};
+    setTimeout(function() { finish(kind); }, 0);
+    return id;
+  };
+  if (refuse) return failLater(4);
+  try {
+    xhr = new XMLHttpRequest();
+    xhr.open("GET", UTF8ToString(url));
+  } catch (e) {
+    xhr = null;
+    return failLater(3);
+  }
+  xhr.responseType = "arraybuffer";
+  xhr.timeout = timeoutMs;
+  xhr.onprogress = function(e) {
+    if (e.loaded > maxBytes || (e.lengthComputable && e.total > maxBytes)) {
+      xhr.abort();
+      finish(2);
+    }
+  };
+  xhr.onload = function() { finish(0); };
+  xhr.ontimeout = function() { finish(1); };
+  xhr.onerror = function() { finish(3); };
+  table.live[id] = xhr;
+  xhr.send();
+  return id;
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, PsHttpAbort, (int id), {
   var table = Module.psHttp;
   var xhr = table && table.live[id];
@@ -121,6 +116,7 @@ EM_JS(void, PsHttpAbort, (int id), {
   delete table.live[id];
   xhr.abort();
 });
+// clang-format on
 
 }  // namespace
 

@@ -10,15 +10,17 @@ namespace {
 
 // With noopener the browser answers null even for a tab it opened, so only a missing
 // window.open or an exception counts as a failure.
+// clang-format off
 EM_JS(int, PsOpenTab, (const char* url), {
   try {
-    if (typeof window == = "undefined" || !window.open) return 0;
+    if (typeof window === "undefined" || !window.open) return 0;
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     return 1;
   } catch (e) {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

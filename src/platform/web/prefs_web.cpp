@@ -17,15 +17,15 @@ namespace {
 
 // Every entry whose name starts with `prefix`, as a JSON object of name suffix -> text; null
 // when the page has no usable storage. The caller frees the text.
+// clang-format off
 EM_JS(char*, PsStorageReadAll, (const char* prefixText), {
   var prefix = UTF8ToString(prefixText);
   var found = {};
   try {
-    if (typeof localStorage == = "undefined") return 0;
+    if (typeof localStorage === "undefined") return 0;
     for (var i = 0; i < localStorage.length; ++i) {
       var name = localStorage.key(i);
-      if (name != = null && name.indexOf(prefix) == = 0)
-        found[name.substring(prefix.length)] = localStorage.getItem(name);
+      if (name !== null && name.indexOf(prefix) === 0) found[name.substring(prefix.length)] = localStorage.getItem(name);
     }
   } catch (e) {
     return 0;
@@ -36,7 +36,9 @@ EM_JS(char*, PsStorageReadAll, (const char* prefixText), {
   stringToUTF8(json, p, size);
   return p;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, PsStorageWrite, (const char* name, const char* value), {
   try {
     localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
@@ -45,6 +47,7 @@ EM_JS(int, PsStorageWrite, (const char* name, const char* value), {
     return 0;  // full, or refused
   }
 });
+// clang-format on
 
 bool ParseStoredInt(const std::string& text, int& value) {
   if (text.empty()) return false;

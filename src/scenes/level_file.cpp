@@ -1,6 +1,8 @@
 #include "scenes/level_file.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "level/catalog.h"
@@ -363,7 +365,8 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
     r.Fail("byte " + std::to_string(e.byte), "not valid JSON");
   }
   r.RequireObject(doc, "top level");
-  r.Only(doc, {"mode", "level", "title", "setupStar", "line", "background", "hint", "objects", "joints", "comment"},
+  r.Only(doc,
+         {"mode", "level", "scene", "title", "setupStar", "line", "background", "hint", "objects", "joints", "comment"},
          "top level");
   LevelDescription d;
   d.file = file;
@@ -371,6 +374,12 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
   if (!catalog::ModeByNumber(d.mode)) r.Fail("mode", "expected 1 (basic), 2 (wood), 3 (water) or 4 (space)");
   d.level = r.Int(r.Need(doc, "level", "top level"), "level");
   if (d.level < 1 || d.level > catalog::ModeByNumber(d.mode)->levels) r.Fail("level", "no such level in this mode");
+  if (doc.contains("scene")) {
+    d.sceneIndex = r.Int(doc["scene"], "scene");
+    const auto& extra = catalog::kExtraScenes;
+    if (std::find(std::begin(extra), std::end(extra), d.sceneIndex) == std::end(extra))
+      r.Fail("scene", "only the extra scenes 157, 158 and 159 take a level file of their own");
+  }
   d.title = r.StringOr(doc, "title", "", "top level");
   d.setupStar = r.Ints(r.Need(doc, "setupStar", "top level"), "setupStar");
   if (d.setupStar.size() != 3) r.Fail("setupStar", "expected exactly three entries [c, b, a]");

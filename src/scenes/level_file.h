@@ -17,6 +17,7 @@ struct LevelDescription {
   std::string file;
   int mode = 1;
   int level = 1;
+  int sceneIndex = -1;  // -1: the level's own scene; else one of the extra scenes 157..159
   std::string title;
   std::vector<int> setupStar;  // c, b, a
   float lineWidth = 0.25f;

@@ -267,9 +267,9 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* allowance = build::Label(e, bar, "Allowance", "", At(0.0f, 0.5f, 250.0f, -70.0f, 200.0f, 70.0f), 44.0f,
                                    Color{90, 96, 120, 255});
   hud->showDuocVe = allowance->GetComponent<TextLabel>();
-  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, 0.0f, 30.0f, 360.0f, 90.0f), 70.0f);
+  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, -40.0f, 30.0f, 270.0f, 90.0f), 64.0f);
   if (!level.title.empty())
-    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, 0.0f, -50.0f, 420.0f, 56.0f), 40.0f,
+    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, 40.0f, -60.0f, 560.0f, 56.0f), 40.0f,
                  Color{90, 96, 120, 255});
 
   // The settings panel: level select, home, sound switches.

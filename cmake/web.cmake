@@ -1,18 +1,20 @@
 # The browser build: emscripten with the libraries scripts/web-deps builds from Debian's
 # sources, imported under the names the desktop's find_package calls give, so the rest of the
 # build reads the same on both platforms.
-if(NOT PENSTROKE_WEB_DEPS)
+# PENSTROKE_WEB_DEPS names a prefix made earlier; without it scripts/web-deps runs at every
+# configure (it only prints the prefix when its cache is already complete).
+if(PENSTROKE_WEB_DEPS)
+  set(_deps "${PENSTROKE_WEB_DEPS}")
+else()
   execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-deps" OUTPUT_VARIABLE _deps_out
                   RESULT_VARIABLE _deps_rc OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT _deps_rc EQUAL 0)
     message(FATAL_ERROR "scripts/web-deps failed")
   endif()
-  string(REGEX REPLACE ".*\n" "" _deps_out "${_deps_out}")
-  set(PENSTROKE_WEB_DEPS "${_deps_out}" CACHE PATH "Prefix of the browser build's libraries" FORCE)
+  string(REGEX REPLACE ".*\n" "" _deps "${_deps_out}")
 endif()
-set(_deps "${PENSTROKE_WEB_DEPS}")
 if(NOT EXISTS "${_deps}/.complete")
-  message(FATAL_ERROR "PENSTROKE_WEB_DEPS=${_deps} is not a finished scripts/web-deps prefix")
+  message(FATAL_ERROR "${_deps} is not a finished scripts/web-deps prefix")
 endif()
 
 function(penstroke_import name lib include)

@@ -1,7 +1,8 @@
 // Progress in the browser's local storage: one entry per key, its value the integer as text,
 // read once when the store opens and written through on every change (local storage writes are
 // synchronous, so a set has landed when it returns). An entry whose text is not an integer
-// (edited by hand, written by something else) is left alone and reads as never written.
+// (edited by hand, written by something else) is named in the log and reads as never written
+// until the game sets that key again.
 #include <emscripten.h>
 
 #include <cerrno>

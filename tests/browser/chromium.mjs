@@ -17,7 +17,8 @@ function onPath(name) {
 export async function launch() {
   const executablePath = onPath("chromium");
   if (!executablePath) throw new Error("chromium is not on PATH (scripts/setup web installs it)");
-  const args = ["--enable-unsafe-swiftshader", "--use-gl=angle", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"];
+  // WebGL on the CPU; the browser's own autoplay rule stays, so sound waits for a touch as on a phone.
+  const args = ["--enable-unsafe-swiftshader", "--use-gl=angle", "--use-angle=swiftshader"];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return chromium.launch({ executablePath, args, headless: true });

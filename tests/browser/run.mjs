@@ -4,6 +4,7 @@
 //   node tests/browser/run.mjs PAGE_DIR
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
+import { deflateSync } from "node:zlib";
 import { dirname, join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
@@ -20,7 +21,10 @@ if (!pageDir) {
 }
 
 test("level 1 played by touch in a phone browser keeps its stars across a reload", { timeout: 300000 }, async () => {
-  const solution = JSON.parse(await readFile(join(root, "assets", "solutions", "basic_01.json"), "utf8"));
+  const solutionFile = join(root, "assets", "solutions", "basic_01.json");
+  const solution = JSON.parse(await readFile(solutionFile, "utf8").catch(() => {
+    throw new Error(`basic level 1 has no recorded solution at ${solutionFile}`);
+  }));
   const server = await serve(pageDir);
   const browser = await launch();
   try {
@@ -35,7 +39,11 @@ test("level 1 played by touch in a phone browser keeps its stars across a reload
       width: Module.canvas.width, cssWidth: Module.canvas.getBoundingClientRect().width }));
     assert.equal(width, cssWidth * 2);
 
+    // Browsers let a page make sound only after a touch: the game's audio waits for the first.
+    const audioState = () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.equal(await audioState(), "suspended");
     await game.tapButton("ButtonStart");
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 10000 });
     await game.waitFor((p) => p.scene === "Home", "the home screen");
     await game.tapButton("Card Basic");
     await game.waitFor((p) => p.scene === "Basic Mode", "the basic level select");
@@ -62,3 +70,66 @@ test("level 1 played by touch in a phone browser keeps its stars across a reload
     await server.close();
   }
 });
+
+// A site serves remote settings beside the page: the game fetches them over http from its own
+// origin, and the promotion picture they name is downloaded by the browser for the game.
+test("remote settings beside the page are fetched and name the promotion picture", { timeout: 120000 }, async () => {
+  const extra = { "/promo.png": { type: "image/png", body: onePixelPng() } };
+  const server = await serve(pageDir, extra);
+  // The picture's link must be absolute: the test server's own address.
+  extra["/remote_config.json"] = {
+    type: "application/json",
+    body: JSON.stringify({ crosspromotion_url_game: "https://example.com/another-game",
+                           image_url_game: server.url + "promo.png" }),
+  };
+  const browser = await launch();
+  try {
+    const context = await browser.newContext(phone(1));
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    const game = new GamePage(page, await context.newCDPSession(page));
+    await game.load(server.url);
+    const end = Date.now() + 30000;
+    while (Date.now() < end && !server.requests.includes("/promo.png")) await page.waitForTimeout(100);
+    assert.ok(lines.includes("Fetch completed successfully!"), "the settings were fetched: " + lines.join(" | "));
+    assert.ok(server.requests.includes("/remote_config.json"));
+    assert.ok(server.requests.includes("/promo.png"), "the picture they name was downloaded");
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+// A 1x1 opaque PNG, made here so the test ships no binary file.
+function onePixelPng() {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, "ascii"), data]);
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(1, 0);
+  header.writeUInt32BE(1, 4);
+  header[8] = 8;  // bit depth
+  header[9] = 2;  // RGB
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", header),
+    chunk("IDAT", deflateSync(Buffer.from([0, 200, 40, 40]))),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}

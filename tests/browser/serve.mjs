@@ -12,11 +12,20 @@ const types = {
   ".png": "image/png",
 };
 
-// Serves `root` on an ephemeral port; resolves to {url, close}. Paths outside root are refused.
-export function serve(root) {
+// Serves `root` on an ephemeral port; resolves to {url, requests, close}. Paths outside root
+// are refused. `extra` maps a path to {type, body} served beside the page's own files;
+// `requests` lists every path asked for, in order.
+export function serve(root, extra = {}) {
   const base = normalize(root) + sep;
+  const requests = [];
   const server = createServer(async (req, res) => {
     let path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+    requests.push(path);
+    if (extra[path]) {
+      res.writeHead(200, { "Content-Type": extra[path].type, "Cache-Control": "no-store" });
+      res.end(extra[path].body);
+      return;
+    }
     if (path.endsWith("/")) path += "index.html";
     const file = normalize(join(base, path));
     if (!file.startsWith(base)) {
@@ -35,7 +44,8 @@ export function serve(root) {
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) });
+      resolve({ url: `http://127.0.0.1:${port}/`, requests,
+                close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }) });
     });
   });
 }

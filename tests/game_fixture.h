@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/systems.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/services/services.h"
 #include "platform/ui/layout.h"
 #include "scenes/game.h"
 #include "scenes/level_file.h"
@@ -44,6 +46,14 @@ class GameTest : public ::testing::Test {
     InstallGame(*engine);
   }
   Engine& E() { return *engine; }
+  Services& Svc() { return *engine->GetSystem<Services>(); }
+
+  // The data folder of this test: the settings and remote files a run reads. Write them before
+  // Boot (the services read the settings when they are installed).
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+  void WriteDataFile(const std::string& name, const std::string& text) {
+    std::ofstream(dataDir_ / name) << text;
+  }
 
   // Opens a level from JSON text as scene `sceneIndex` (1 = basic level 1).
   void OpenLevel(const std::string& json, int sceneIndex = 1) {
@@ -82,6 +92,7 @@ class GameTest : public ::testing::Test {
     touch_ = touch;
   }
   void Move(Vec2 world) { input_.pointerPosition = ToScreen(world); }
+  void MoveScreen(Vec2 screen) { input_.pointerPosition = screen; }
   void Release() {
     input_.pointerReleased = true;
     input_.pointerHeld = false;

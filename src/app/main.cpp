@@ -75,6 +75,7 @@ int RunHeadless(const ps::Options& o) {
   }
   ps::Engine engine;
   Prepare(engine, o, /*headless=*/true);
+  if (o.size) engine.SetScreenSize({static_cast<float>(o.size->first), static_cast<float>(o.size->second)});
   for (const auto& [key, value] : script.prefs) engine.prefs().SetInt(key, value);
 
   std::string error;

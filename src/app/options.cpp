@@ -33,7 +33,7 @@ const char* UsageText() {
   return "usage: penstroke [--data-dir DIR] [--scene INDEX|NAME]\n"
          "       penstroke --headless [--data-dir DIR] [--scene INDEX|NAME] [--level-file FILE.json]\n"
          "                 [--script FILE.json] [--frames N] [--dt SECONDS] [--dump FILE.json]\n"
-         "                 [--screenshot FILE.png] [--seed N]\n";
+         "                 [--screenshot FILE.png] [--seed N] [--size WIDTHxHEIGHT]\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -74,12 +74,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
       const std::string& v = value();
       if (!IsInteger(v) || v[0] == '-') throw UsageError("--seed: expected a non-negative integer");
       o.seed = std::strtoull(v.c_str(), nullptr, 10);
+    } else if (a == "--size") {
+      const std::string& v = value();
+      size_t x = v.find('x');
+      std::string w = x == std::string::npos ? "" : v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
+      if (!IsInteger(w) || !IsInteger(h) || w[0] == '-' || h[0] == '-' || w.size() > 5 || h.size() > 5 ||
+          std::stoi(w) < 16 || std::stoi(h) < 16)
+        throw UsageError("--size: expected WIDTHxHEIGHT in pixels, at least 16x16, got '" + v + "'");
+      o.size = std::make_pair(std::stoi(w), std::stoi(h));
     } else {
       throw UsageError("unknown argument '" + a + "'");
     }
   }
-  if (!o.headless && (o.script || o.frames || o.dump || o.screenshot))
-    throw UsageError("--script, --frames, --dump and --screenshot need --headless");
+  if (!o.headless && (o.script || o.frames || o.dump || o.screenshot || o.size))
+    throw UsageError("--script, --frames, --dump, --screenshot and --size need --headless");
   return o;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Options {
   std::optional<std::string> dump;
   std::optional<std::string> screenshot;
   std::optional<uint64_t> seed;
+  // Headless screen size in pixels (default 1080 x 1920): screenshots at phone sizes.
+  std::optional<std::pair<int, int>> size;
   bool help = false;
 };
 

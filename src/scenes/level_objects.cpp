@@ -297,11 +297,14 @@ Object* BuildTruck(Engine& e, const PropParams& p) {
     auto* joint = w->AddComponent<WheelJoint2D>();
     joint->connectedBody = rb;
     joint->useMotor = true;
-    joint->SetMotor({0.0f, 30.0f});
+    // Gentle torque: the body's velocity push does the driving; strong motors lift the nose and
+    // throw the load out of the bed.
+    joint->SetMotor({0.0f, 8.0f});
     auto* wheel = w->AddComponent<Wheel>();
     wheel->carControl = control;
-    // Negative: moving left asks for a counter-clockwise roll.
-    wheel->speed = -0.09f;
+    // Negative: moving left asks for a counter-clockwise roll. The size makes the tread match the
+    // push at 60 frames a second: moveSpeed x 0.07 rad/s x 0.24 = moveSpeed / 60 units/s.
+    wheel->speed = -0.07f;
   }
   return car;
 }

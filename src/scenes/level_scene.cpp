@@ -267,9 +267,10 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* allowance = build::Label(e, bar, "Allowance", "", At(0.0f, 0.5f, 250.0f, -70.0f, 200.0f, 70.0f), 44.0f,
                                    Color{90, 96, 120, 255});
   hud->showDuocVe = allowance->GetComponent<TextLabel>();
-  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, -40.0f, 30.0f, 270.0f, 90.0f), 64.0f);
+  // Between the stars and the three buttons on the right, which begin 455 px right of the centre.
+  build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, -45.0f, 30.0f, 280.0f, 90.0f), 54.0f);
   if (!level.title.empty())
-    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, 40.0f, -60.0f, 560.0f, 56.0f), 40.0f,
+    build::Label(e, bar, "Level Title", level.title, At(0.5f, 0.5f, -50.0f, -60.0f, 300.0f, 56.0f), 36.0f,
                  Color{90, 96, 120, 255});
 
   // The settings panel: level select, home, sound switches.
@@ -341,12 +342,9 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   if (level.hasElevator && level.mode != 2) {
     auto* basic = static_cast<BasicModeGC*>(gc);
     Button* up = HudButton(e, hudRoot, "ButtonUp", "", At(1.0f, 0.0f, -160.0f, 420.0f, 200.0f, 200.0f), hud,
-                           ui_style::kButton, Icon::kArrowRight);
+                           ui_style::kButton, Icon::kArrowUp);
     Button* down = HudButton(e, hudRoot, "ButtonDown", "", At(1.0f, 0.0f, -160.0f, 170.0f, 200.0f, 200.0f), hud,
-                             ui_style::kButton, Icon::kArrowLeft);
-    // The arrow icons turned to point up and down.
-    up->object().Child(1)->SetLocalRotation(90.0f);
-    down->object().Child(1)->SetLocalRotation(90.0f);
+                             ui_style::kButton, Icon::kArrowDown);
     Bind(up->onPress, basic, "ElevateUp");
     Bind(down->onPress, basic, "ElevateDown");
     Bind(up->onRelease, basic, "NotElevate");
@@ -396,6 +394,8 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   build::Label(e, rateBox, "Rate Title", "Enjoying Penstroke?", At(0.5f, 1.0f, 0.0f, -120.0f, 740.0f, 100.0f), 72.0f);
   build::Label(e, rateBox, "Rate Text", "A rating helps a lot!", At(0.5f, 1.0f, 0.0f, -240.0f, 740.0f, 80.0f), 50.0f,
                Color{90, 96, 120, 255});
+  for (int i = 0; i < 5; ++i)
+    build::Star(e, rateBox, "Rate Star" + std::to_string(i + 1), At(0.5f, 0.5f, (i - 2) * 120.0f, -10.0f, 100.0f, 100.0f));
   auto* rateGame = hudRoot->AddComponent<RateGame>();
   rateGame->panelRate = rate;
   Button* yes = build::MakeButton(e, rateBox, "ButtonRate", "Rate", At(0.5f, 0.0f, -180.0f, 130.0f, 320.0f, 140.0f),

@@ -1,5 +1,8 @@
 #include "scenes/menu_scenes.h"
 
+#include <cmath>
+#include <vector>
+
 #include "level/catalog.h"
 #include "menus/home_ui.h"
 #include "menus/level_select.h"
@@ -112,6 +115,98 @@ Object* CoinCounter(Engine& e, Object* parent, Vec2 at) {
   return build::Label(e, box, "Coin Label", "0", At(0.0f, 0.5f, 210.0f, 0.0f, 210.0f, 80.0f), 60.0f);
 }
 
+// What each mode is about, drawn on its card: the same flat shapes the levels use.
+UiImage::PaintFn ModePicture(int mode) {
+  return [mode](UiPainter& p, const UiRect& r, Color) {
+    const Painter& g = p.painter();
+    auto at = [&r](float x, float y) { return Vec2{r.min.x + r.size.x * x, r.min.y + r.size.y * y}; };
+    const float u = std::min(r.size.x, r.size.y);
+    const Color slate{96, 104, 128, 255}, ink = ui_style::kInk, wood{176, 116, 62, 255};
+    const ColorGradient stroke{{46, 50, 66, 255}, {70, 76, 98, 255}};
+    if (mode == 4) {
+      g.FillRoundedBox(at(0.5f, 0.5f), r.size, u * 0.08f, Color{28, 32, 70, 255});
+      for (Vec2 star : {at(0.15f, 0.8f), at(0.8f, 0.85f), at(0.3f, 0.25f), at(0.9f, 0.4f), at(0.55f, 0.9f)})
+        g.FillCircle(star, u * 0.015f, ui_style::kPaper);
+      g.FillCircle(at(0.62f, 0.55f), u * 0.16f, Color{236, 112, 112, 255});
+      g.DrawLine(at(0.38f, 0.48f), at(0.86f, 0.62f), u * 0.03f, ui_style::kGold);
+      g.FillRoundedBox(at(0.28f, 0.3f), {u * 0.22f, u * 0.1f}, u * 0.03f, Color{230, 236, 245, 255});
+      g.FillCircle(at(0.22f, 0.24f), u * 0.035f, ink);
+      g.FillCircle(at(0.34f, 0.24f), u * 0.035f, ink);
+      return;
+    }
+    // Ground, goal and the player's ink, shared by the three earth-bound modes.
+    g.FillRoundedBox(at(0.5f, 0.1f), {r.size.x * 0.9f, u * 0.08f}, u * 0.02f, slate);
+    Vec2 goal = at(0.74f, 0.32f);
+    Vec2 goalSize{u * 0.32f, u * 0.3f};
+    g.FillRoundedBox(goal, goalSize, u * 0.03f, Color{72, 199, 116, 90});
+    Vec2 corners[] = {goal + Vec2{-goalSize.x, -goalSize.y} * 0.5f, goal + Vec2{goalSize.x, -goalSize.y} * 0.5f,
+                      goal + goalSize * 0.5f, goal + Vec2{-goalSize.x, goalSize.y} * 0.5f};
+    g.StrokeDashedPolygon(corners, u * 0.012f, u * 0.04f, u * 0.03f, Color{40, 150, 80, 255});
+    if (mode == 3) {
+      std::vector<Vec2> surface;
+      for (int i = 0; i <= 16; ++i)
+        surface.push_back(at(0.05f + 0.9f * i / 16.0f, 0.42f + 0.025f * std::sin(i * 1.6f)));
+      std::vector<Vec2> water = surface;
+      water.push_back(at(0.95f, 0.14f));
+      water.push_back(at(0.05f, 0.14f));
+      g.FillPolygon(water, Color{40, 160, 220, 120});
+      g.StrokePolyline(surface, u * 0.02f, u * 0.02f, {{40, 160, 220, 255}, {40, 160, 220, 255}});
+      Vec2 raft[] = {at(0.18f, 0.47f), at(0.5f, 0.45f)};
+      g.StrokePolyline(raft, u * 0.035f, u * 0.035f, stroke);
+      g.FillRoundedBox(at(0.34f, 0.54f), {u * 0.14f, u * 0.14f}, u * 0.02f, Color{240, 150, 60, 255});
+      return;
+    }
+    if (mode == 2) {
+      for (int i = 0; i < 3; ++i)
+        g.FillRoundedBox(at(0.66f + 0.08f * i, 0.22f + 0.06f * (i % 2)), {u * 0.07f, u * 0.2f}, u * 0.02f, wood);
+      g.FillRoundedBox(at(0.3f, 0.26f), {u * 0.36f, u * 0.14f}, u * 0.03f, Color{220, 70, 60, 255});
+      g.FillCircle(at(0.2f, 0.17f), u * 0.05f, ink);
+      g.FillCircle(at(0.4f, 0.17f), u * 0.05f, ink);
+      Vec2 ramp[] = {at(0.14f, 0.62f), at(0.46f, 0.48f), at(0.62f, 0.5f)};
+      g.StrokePolyline(ramp, u * 0.035f, u * 0.035f, stroke);
+      g.FillRoundedBox(at(0.22f, 0.7f), {u * 0.06f, u * 0.18f}, u * 0.02f, wood);
+      return;
+    }
+    g.FillRoundedBox(at(0.22f, 0.52f), {u * 0.34f, u * 0.06f}, u * 0.02f, slate);
+    Vec2 bridge[] = {at(0.36f, 0.5f), at(0.5f, 0.4f), at(0.62f, 0.38f)};
+    g.StrokePolyline(bridge, u * 0.035f, u * 0.035f, stroke);
+    g.FillRoundedBox(at(0.2f, 0.64f), {u * 0.16f, u * 0.16f}, u * 0.03f, Color{240, 150, 60, 255});
+  };
+}
+
+// A mode card's face: its colour, the mode's picture and its number of levels.
+UiImage::PaintFn ModeCard(int mode, int levels) {
+  UiImage::PaintFn picture = ModePicture(mode);
+  std::string count = std::to_string(levels) + " levels";
+  return [picture, count](UiPainter& p, const UiRect& r, Color color) {
+    float radius = r.size.x * 0.1f;
+    p.FillRoundedRect(r, radius, color);
+    float side = r.size.x * 0.84f;
+    UiRect art{{r.Centre().x - side * 0.5f, r.min.y + r.size.y * 0.26f}, {side, side}};
+    p.FillRoundedRect(art, radius * 0.6f, Color{255, 255, 255, 60});
+    picture(p, art, color);
+    float text = r.size.y * 0.075f;
+    p.Text(count, {{r.min.x, r.min.y + r.size.y * 0.06f}, {r.size.x, text * 1.4f}}, text,
+           static_cast<int>(std::lround(text * p.OutputScale())), true, ui_style::kPaper, HAlign::kCenter,
+           VAlign::kMiddle, true);
+    p.StrokeRoundedRect(r, radius, r.size.x * 0.01f, ui_style::kInk);
+  };
+}
+
+// A wavy line in a pen's own ink, so the card shows what the pen draws.
+UiImage::PaintFn InkSample(int pen) {
+  return [pen](UiPainter& p, const UiRect& r, Color) {
+    const pens::PenStyle& style = pens::Style(pen);
+    std::vector<Vec2> points;
+    for (int i = 0; i <= 24; ++i) {
+      float t = i / 24.0f;
+      points.push_back({r.min.x + r.size.x * (0.06f + 0.88f * t), r.Centre().y + r.size.y * 0.3f * std::sin(t * 6.0f)});
+    }
+    float width = r.size.y * 0.22f * style.widthFactor;
+    p.painter().StrokePolyline(points, width, width, style.ink);
+  };
+}
+
 // A horizontal pager: a scroll view whose content's children are the pages, with its scrollbar.
 struct Pager {
   Object* view;
@@ -207,15 +302,15 @@ void BuildHomeScene(Engine& e) {
         if (Object* l = lockRef.Get()) l->SetActive(false);
       });
     }
-    build::Picture(card, cards[i].color, UiImage::Shape::kRoundedRect, 60.0f, ui_style::kOutlineWidth);
+    // The picture is part of the card's own drawing, so that the lock (its first child) covers it.
+    UiImage* face = build::Picture(card, cards[i].color, UiImage::Shape::kCustom);
+    face->painter = ModeCard(i + 1, catalog::kModes[i].levels);
     auto* button = card->AddComponent<Button>();
     Bind(button->onClick, home, cards[i].op);
     Bind(button->onClick, base.click, "Play");
     Object* caption = build::Label(e, c, std::string(cards[i].name) + " Caption", cards[i].caption,
                                    At(0.5f, 0.5f, 0.0f, -470.0f, 800.0f, 110.0f), 84.0f);
     *captions[i] = caption;
-    build::Label(e, card, std::string(cards[i].name) + " Title", cards[i].caption, At(0.5f, 1.0f, 0.0f, -110.0f, 560.0f, 100.0f),
-                 72.0f, ui_style::kPaper);
   }
   Button* back = MenuButton(e, c, "ButtonBack", "", At(0.0f, 0.5f, 110.0f, 60.0f, 150.0f, 150.0f), base.click,
                             ui_style::kButton, Icon::kArrowLeft);
@@ -257,15 +352,25 @@ void BuildLevelSelectScene(Engine& e, int modeNumber) {
       Object* number = build::Label(e, b, std::string(name) + " Number", "", At(0.5f, 0.5f, 0.0f, 20.0f, 200.0f, 100.0f), 80.0f,
                                     ui_style::kPaper);
       lvl->levelNumber = number->GetComponent<TextLabel>();
-      Object* lock = build::Node(e, b, std::string(name) + " Lock", At(0.5f, 0.5f, 0.0f, 20.0f, 100.0f, 100.0f));
-      UiImage* lockImage = build::Picture(lock, ui_style::kPaper, UiImage::Shape::kCustom);
+      // Empty slots under the stars, so a level's best shows as gold stars out of three.
+      for (int slot = 0; slot < 3; ++slot) {
+        Object* empty = build::Node(e, b, std::string(name) + " Slot" + std::to_string(slot + 1),
+                                    At(0.5f, 0.0f, (slot - 1) * 56.0f, 44.0f, 46.0f, 46.0f));
+        build::Picture(empty, Color{30, 70, 150, 255}, UiImage::Shape::kStar, 0.0f, 3.0f)->blocksPointer = false;
+      }
+      // A locked level is a grey plate over the button, with the lock on it.
+      Object* lock = build::Node(e, b, std::string(name) + " Lock", FullScreen());
+      build::Picture(lock, Color{150, 156, 172, 255}, UiImage::Shape::kRoundedRect, 40.0f, ui_style::kOutlineWidth)
+          ->blocksPointer = false;
+      Object* lockIcon = build::Node(e, lock, std::string(name) + " Lock Icon", At(0.5f, 0.5f, 0.0f, 0.0f, 110.0f, 110.0f));
+      UiImage* lockImage = build::Picture(lockIcon, ui_style::kPaper, UiImage::Shape::kCustom);
       lockImage->painter = IconPainter(Icon::kLock);
       lockImage->blocksPointer = false;
       lvl->locked = lock;
       ObjectRef* stars[] = {&lvl->star1, &lvl->star2, &lvl->star3};
       for (int s = 0; s < 3; ++s)
         *stars[s] = build::Star(e, b, std::string(name) + " Star" + std::to_string(s + 1),
-                                At(0.5f, 0.0f, (s - 1) * 56.0f, 38.0f, 50.0f, 50.0f));
+                                At(0.5f, 0.0f, (s - 1) * 56.0f, 44.0f, 50.0f, 50.0f));
       Bind(button->onClick, lvl, "LoadScene");
       Bind(button->onClick, base.click, "Play");
     }
@@ -306,6 +411,10 @@ void BuildShopScene(Engine& e) {
     img->blocksPointer = false;
     build::Label(e, card, "Pen Name " + std::to_string(pen), pens::Style(pen).name,
                  At(0.5f, 1.0f, 0.0f, -90.0f, 520.0f, 90.0f), 70.0f);
+    Object* sample = build::Node(e, card, "Pen Ink " + std::to_string(pen), At(0.5f, 0.0f, 0.0f, 120.0f, 460.0f, 110.0f));
+    UiImage* ink = build::Picture(sample, ui_style::kPaper, UiImage::Shape::kCustom);
+    ink->painter = InkSample(pen);
+    ink->blocksPointer = false;
   }
   Button* buy = MenuButton(e, c, "ButtonBuy", "Buy  3000", At(0.5f, 0.0f, 0.0f, 420.0f, 560.0f, 160.0f), base.click,
                            ui_style::kGold);

@@ -24,7 +24,7 @@ const PenStyle& Style(int pen) { return kPens[(pen >= 0 && pen < 6) ? pen : 0]; 
 void PaintPen(const Painter& p, int pen, float length) {
   const PenStyle& s = Style(pen);
   // Tip at the origin, the barrel rising up and to the right at 35 degrees.
-  Painter local = p.Local(Vec2{0, 0}, 35.0f);
+  Painter local = p.Local(Vec2{0, 0}, -35.0f);
   float w = length * 0.16f;
   Color ink = s.ink.start;
   Color outline{38, 42, 61, 255};

@@ -67,11 +67,16 @@ void PaintIcon(UiPainter& p, Icon icon, const UiRect& rect, Color tint) {
       p.Line(b.At(0, -0.16f), b.At(0, -0.32f), b.s * 0.06f, ink);
       break;
     case Icon::kArrowLeft:
-    case Icon::kArrowRight: {
-      float d = icon == Icon::kArrowRight ? 1.0f : -1.0f;
-      std::vector<Vec2> arrow = {b.At(-0.38f * d, 0.12f), b.At(0.02f * d, 0.12f),  b.At(0.02f * d, 0.34f),
-                                 b.At(0.40f * d, 0.0f),   b.At(0.02f * d, -0.34f), b.At(0.02f * d, -0.12f),
-                                 b.At(-0.38f * d, -0.12f)};
+    case Icon::kArrowRight:
+    case Icon::kArrowUp:
+    case Icon::kArrowDown: {
+      float d = icon == Icon::kArrowRight || icon == Icon::kArrowUp ? 1.0f : -1.0f;
+      bool vertical = icon == Icon::kArrowUp || icon == Icon::kArrowDown;
+      // One arrow along x; the vertical ones are the same outline with x and y swapped.
+      auto at = [&b, vertical](float along, float across) { return vertical ? b.At(across, along) : b.At(along, across); };
+      std::vector<Vec2> arrow = {at(-0.38f * d, 0.12f), at(0.02f * d, 0.12f),  at(0.02f * d, 0.34f),
+                                 at(0.40f * d, 0.0f),   at(0.02f * d, -0.34f), at(0.02f * d, -0.12f),
+                                 at(-0.38f * d, -0.12f)};
       p.FillPolygon(arrow, tint);
       p.StrokePolygon(arrow, line, ink);
       break;

@@ -5,6 +5,7 @@ export class GamePage {
   constructor(page, cdp) {
     this.page = page;
     this.cdp = cdp;
+    this.fingers = new Map();  // id -> CSS point of every finger down
   }
 
   static async open(context, url) {
@@ -61,23 +62,31 @@ export class GamePage {
                     (last ? last.buttons.map((b) => b.name).join(", ") : "none"));
   }
 
-  // Taps the centre of the first active button called `name` that lies on screen.
-  async tapButton(name, timeout = 30000) {
+  // The centre, in CSS pixels, of the first active button called `name` that lies on screen.
+  async buttonPoint(name, timeout = 30000) {
     const onScreen = (p, b) => b.x + b.w / 2 >= 0 && b.x + b.w / 2 <= p.screen[0] && b.y + b.h / 2 >= 0 &&
                                b.y + b.h / 2 <= p.screen[1];
     const probe = await this.waitFor((p) => p.buttons.some((b) => b.name === name && onScreen(p, b)),
                                      `button ${name}`, timeout);
     const b = probe.buttons.find((b) => b.name === name && onScreen(probe, b));
-    const at = await this.cssPoint(b.x + b.w / 2, b.y + b.h / 2);
-    await this.touch("touchStart", at);
-    await this.page.waitForTimeout(80);
-    await this.touch("touchEnd");
-    return probe.scene;
+    return this.cssPoint(b.x + b.w / 2, b.y + b.h / 2);
   }
 
-  touch(type, at) {
-    return this.cdp.send("Input.dispatchTouchEvent",
-                         { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
+  async tapButton(name, timeout = 30000) {
+    const at = await this.buttonPoint(name, timeout);
+    await this.touch("touchStart", at, 9);
+    await this.page.waitForTimeout(80);
+    await this.touch("touchEnd", null, 9);
+  }
+
+  // One finger's change; every finger still down is reported with it, as a touch screen does.
+  // (The browser works out which finger changed from the list of fingers still down.)
+  touch(type, at, id = 1) {
+    if (type === "touchEnd") this.fingers.delete(id);
+    else this.fingers.set(id, at);
+    const touchPoints = [...this.fingers].map(([fid, p]) => ({ x: p.x, y: p.y, id: fid, radiusX: 4, radiusY: 4, force: 1 }));
+    if (type === "touchEnd" && touchPoints.length) type = "touchMove";  // one finger of several lifted
+    return this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
   }
 
   // Replays a recorded solution's pointer and button events with the recording's own timing
@@ -89,6 +98,8 @@ export class GamePage {
     const start = Date.now();
     const first = events[0].frame;
     let down = false;
+    const held = new Map();  // button name -> finger id, for press ... release
+    let heldId = 2;
     for (const e of events) {
       const due = start + (e.frame - first) * dt * 1000;
       const wait = due - Date.now();
@@ -107,11 +118,23 @@ export class GamePage {
         }
       } else if (e.click) {
         await this.tapButton(e.click);
+      } else if (e.press) {
+        held.set(e.press, heldId++);
+        await this.touch("touchStart", await this.buttonPoint(e.press), held.get(e.press));
+      } else if (e.release && held.has(e.release)) {
+        await this.touch("touchEnd", null, held.get(e.release));
+        held.delete(e.release);
+      } else if (e.key) {
+        // The desktop's keys, for levels whose solution steers with them.
+        const key = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown" }[e.key] || e.key.toLowerCase();
+        if (e.state === "down") await this.page.keyboard.down(key);
+        else await this.page.keyboard.up(key);
       } else {
         throw new Error(`the browser test cannot play this solution event: ${JSON.stringify(e)}`);
       }
     }
     if (down) await this.touch("touchEnd");
+    for (const id of held.values()) await this.touch("touchEnd", null, id);
   }
 
   // Script screen pixels are of a 1080x1920 reference window; the page's canvas has its own size.

@@ -53,9 +53,11 @@ test("level 1 played by touch in a phone browser keeps its stars across a reload
     assert.equal(probe.prefs.M1StarLevel1 || 0, 0, "a fresh browser has no stars yet");
 
     await game.playSolution(solution);
-    probe = await game.waitFor((p) => p.labels.some((l) => l.name === "Win Title"), "the win panel", 60000);
+    await game.waitFor((p) => p.labels.some((l) => l.name === "Win Title"), "the win panel", 60000);
+    // The panel counts its stars in before they are stored.
+    probe = await game.waitFor((p) => p.prefs.M1StarLevel1 >= 1, "the level's stars to be stored", 20000);
     const stars = probe.prefs.M1StarLevel1;
-    assert.ok(stars >= 1 && stars <= 3, `the level's stars are stored (got ${stars})`);
+    assert.ok(stars <= 3, `at most three stars (got ${stars})`);
 
     await game.reload();
     probe = await game.probe();

@@ -21,13 +21,21 @@ void Knock(Engine& engine, const ObjectRef& woodAudios, float& lastKnock) {
       if (auto* sound = child->GetComponent<AudioSource>()) sound->Play();
 }
 
-void WoodBlock::Start() {
+void WoodBlock::Start() { FindPartners(); }
+
+void WoodBlock::FindPartners() {
+  if (partnersFound_) return;
+  partnersFound_ = true;
   if (Object* hud = engine().Find("MainUI")) collectWood = hud->GetComponent<CollectWoodGC>();
   woodMax = static_cast<int>(engine().FindAllWithTag("Wood").size());
   woodAudios = engine().Find("Wood Audios");
 }
 
 void WoodBlock::OnTriggerEnter(const Contact& contact) {
+  // A frame steps physics before its start calls, so a piece lying in the load area when the
+  // level opens reports its contact before its start call: it must count all the same, or its
+  // leaving later would take the load below zero.
+  FindPartners();
   if (contact.otherTag != "Truck" || !collectWood) return;
   ++collectWood->countWood;
   bool full = woodMax < 5 ? collectWood->countWood == woodMax : collectWood->countWood > woodMax / 2;
@@ -38,6 +46,7 @@ void WoodBlock::OnTriggerEnter(const Contact& contact) {
 }
 
 void WoodBlock::OnTriggerExit(const Contact& contact) {
+  FindPartners();
   if (contact.otherTag != "Truck" || !collectWood) return;
   --collectWood->countWood;
   bool short_ = woodMax < 5 ? collectWood->countWood < woodMax : collectWood->countWood <= woodMax / 2;

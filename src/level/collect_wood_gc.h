@@ -35,6 +35,11 @@ class WoodBlock : public Component {
   void OnTriggerExit(const Contact& contact) override;
   void OnCollisionExit(const Contact& contact) override;
   void DescribeFields(FieldVisitor& v) override;
+
+ private:
+  // The start call's look-ups, done once: at the start call or at an earlier contact.
+  void FindPartners();
+  bool partnersFound_ = false;
 };
 
 // A box that knocks when it stops touching something.

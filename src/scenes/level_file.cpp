@@ -167,6 +167,7 @@ class Walker {
   }
 
   bool hasCar = false, hasSpaceCar = false, hasElevator = false, hasWood = false;
+  bool Has(const std::string& path) const { return paths_.count(path) > 0; }
 
  private:
   void Object1(const json& o, const std::string& place, Object* parent, const std::string& prefix) {
@@ -198,6 +199,10 @@ class Walker {
                         r_.NumberOr(o, "bounciness", 0.0f, place), r_.NumberOr(o, "density", 1.0f, place)};
     LookSpec look;
     if (o.contains("look")) look = Look(o["look"], place + ".look");
+    if (o.contains("look") && look.kind == LookSpec::Kind::kShape && !o.contains("shape"))
+      r_.Fail(place + ".look", "a shape look needs a shape (or give the look a kind: text, hand, arrow)");
+    if (look.kind != LookSpec::Kind::kShape && o.contains("shape"))
+      r_.Fail(place + ".look", "a picture look draws no shape; put the shape on an object of its own");
 
     Object* obj = nullptr;
     if (engine_) {
@@ -209,6 +214,7 @@ class Walker {
       obj->SetLocalScale({scale.x, scale.y, 1.0f});
       if (body) AddBody(*obj, *body);
       AddShape(*obj, shape, surface, look);
+      AddPicture(*obj, look);
     }
     if (o.contains("components")) Components(o["components"], place + ".components", obj);
     if (o.contains("children")) Objects(o["children"], place + ".children", obj, path);
@@ -293,13 +299,49 @@ class Walker {
 
   LookSpec Look(const json& l, const std::string& place) {
     r_.RequireObject(l, place);
-    r_.Only(l, {"fill", "outline", "dashed", "visible", "order"}, place);
+    r_.Only(l, {"kind", "fill", "outline", "dashed", "visible", "order", "text", "height", "width", "bold", "points"},
+            place);
     LookSpec spec;
+    std::string kind = r_.StringOr(l, "kind", "shape", place);
+    if (kind == "shape") {
+      spec.kind = LookSpec::Kind::kShape;
+    } else if (kind == "text") {
+      spec.kind = LookSpec::Kind::kText;
+      spec.text = r_.String(r_.Need(l, "text", place), place + ".text");
+    } else if (kind == "hand") {
+      spec.kind = LookSpec::Kind::kHand;
+    } else if (kind == "arrow") {
+      spec.kind = LookSpec::Kind::kArrow;
+      spec.points = r_.Points(r_.Need(l, "points", place), place + ".points");
+      if (spec.points.size() < 2) r_.Fail(place + ".points", "needs at least 2 points");
+    } else {
+      r_.Fail(place + ".kind", "unknown look '" + kind + "' (shape, text, hand, arrow)");
+    }
+    // Each kind takes only the keys it uses, so a misplaced key is reported, not ignored.
+    using K = LookSpec::Kind;
+    auto onlyFor = [&](const char* key, std::initializer_list<K> kinds) {
+      if (!l.contains(key)) return;
+      for (K k : kinds)
+        if (k == spec.kind) return;
+      r_.Fail(place + "." + key, "not used by a '" + kind + "' look");
+    };
+    onlyFor("text", {K::kText});
+    onlyFor("bold", {K::kText});
+    onlyFor("height", {K::kText, K::kHand});
+    onlyFor("width", {K::kArrow});
+    onlyFor("points", {K::kArrow});
+    onlyFor("dashed", {K::kShape, K::kArrow});
+    onlyFor("outline", {K::kShape, K::kHand});
     if (l.contains("fill")) spec.fill = r_.ColorValue(l["fill"], place + ".fill");
     if (l.contains("outline")) spec.outline = r_.ColorValue(l["outline"], place + ".outline");
     spec.dashed = r_.BoolOr(l, "dashed", false, place);
     spec.visible = r_.BoolOr(l, "visible", true, place);
-    spec.sortingOrder = r_.IntOr(l, "order", 0, place);
+    spec.sortingOrder = r_.IntOr(l, "order", spec.kind == K::kShape ? 0 : 12, place);
+    spec.height = r_.NumberOr(l, "height", spec.height, place);
+    spec.width = r_.NumberOr(l, "width", spec.width, place);
+    spec.bold = r_.BoolOr(l, "bold", spec.bold, place);
+    if (!(spec.height > 0)) r_.Fail(place + ".height", "must be positive");
+    if (!(spec.width > 0)) r_.Fail(place + ".width", "must be positive");
     return spec;
   }
 
@@ -407,7 +449,23 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
   d.background = r.StringOr(doc, "background", d.mode == 4 ? "space" : "paper", "top level");
   if (d.background != "paper" && d.background != "space") r.Fail("background", "expected \"paper\" or \"space\"");
   if (d.mode == 3) d.strokeTemplate = "WaterStroke";
-  if (doc.contains("hint")) d.hint = r.Points(doc["hint"], "hint");
+  if (doc.contains("hint")) {
+    // One stroke as a list of points, or several as a list of such lists.
+    const json& h = doc["hint"];
+    bool several = h.is_array() && !h.empty() && h[0].is_array() && !h[0].empty() && h[0][0].is_array();
+    if (h.is_array() && h.empty()) {
+      // no hint
+    } else if (several) {
+      for (size_t i = 0; i < h.size(); ++i) {
+        std::string at = "hint[" + std::to_string(i) + "]";
+        d.hint.push_back(r.Points(h[i], at));
+        if (d.hint.back().size() < 2) r.Fail(at, "a hint stroke needs at least 2 points");
+      }
+    } else {
+      d.hint.push_back(r.Points(h, "hint"));
+      if (d.hint.back().size() < 2) r.Fail("hint", "a hint stroke needs at least 2 points");
+    }
+  }
   d.objects = r.Need(doc, "objects", "top level");
   d.joints = doc.contains("joints") ? doc["joints"] : json();
 
@@ -420,9 +478,9 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
   d.hasElevator = check.hasElevator;
   d.hasWood = check.hasWood;
   if (d.mode == 1 || d.mode == 3 || d.mode == 4) {
-    bool hasTarget = d.objects.dump().find("\"target\"") != std::string::npos ||
-                     d.objects.dump().find("\"Target\"") != std::string::npos;
-    if (!hasTarget) r.Fail("objects", "a level of this mode needs a goal (template \"target\")");
+    // The goal controller finds the goal by its name.
+    if (!check.Has("Target"))
+      r.Fail("objects", "a level of this mode needs a goal named \"Target\" (template \"target\")");
   }
   if (d.mode == 2 && !d.hasWood) r.Fail("objects", "a wood level needs wood (template \"wood\")");
   if (d.mode == 4 && !d.hasSpaceCar) r.Fail("objects", "a space level needs a space car (template \"spaceCar\")");

@@ -27,7 +27,7 @@ struct LevelDescription {
   uint32_t blockLayers = 0;
   std::string strokeTemplate = "Stroke";
   std::string background = "paper";  // or "space"
-  std::vector<Vec2> hint;            // the hint stroke, shown after a rewarded video
+  std::vector<std::vector<Vec2>> hint;  // the hint strokes, shown after a rewarded video
   nlohmann::json objects;            // checked object list
   nlohmann::json joints;
   bool hasCar = false;

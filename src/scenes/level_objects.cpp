@@ -199,6 +199,84 @@ void AddShape(Object& object, const ShapeSpec& shape, const SurfaceSpec& surface
   }
 }
 
+void AddPicture(Object& object, const LookSpec& look) {
+  if (!look.visible || look.kind == LookSpec::Kind::kShape) return;
+  auto* sprite = object.AddComponent<SpriteRenderer>();
+  sprite->sortingOrder = look.sortingOrder;
+  Color ink = look.fill.value_or(kOutline);
+  switch (look.kind) {
+    case LookSpec::Kind::kText: {
+      std::string text = look.text;
+      float height = look.height;
+      bool bold = look.bold;
+      sprite->paint = [text, height, ink, bold](const Painter& l) {
+        l.DrawText(text, {0, 0}, height, ink, bold);
+      };
+      break;
+    }
+    case LookSpec::Kind::kHand: {
+      float s = look.height;
+      Color skin = look.fill.value_or(Color{255, 226, 196, 255});
+      Color line = look.outline.value_or(kOutline);
+      // A pointing hand seen from the back, its index fingertip on the origin, the wrist down
+      // and to the right so it never hides the line it traces.
+      sprite->paint = [s, skin, line](const Painter& p) {
+        Painter l = p.Local(Vec2{0, 0}, 25.0f, {s, s});
+        auto blob = [&](Vec2 c, Vec2 size, float r) {
+          l.FillRoundedBox(c, size, r, line);
+          l.FillRoundedBox(c, size - Vec2{0.1f, 0.1f}, r * 0.8f, skin);
+        };
+        blob({0.0f, -0.38f}, {0.26f, 0.8f}, 0.13f);       // index finger
+        blob({0.27f, -0.78f}, {0.24f, 0.5f}, 0.12f);      // middle finger, folded
+        blob({0.1f, -1.05f}, {0.75f, 0.62f}, 0.22f);      // palm
+        blob({-0.34f, -0.95f}, {0.22f, 0.46f}, 0.11f);    // thumb
+        l.FillBox({0.1f, -1.45f}, {0.62f, 0.28f}, line);  // cuff
+        l.FillBox({0.1f, -1.45f}, {0.52f, 0.18f}, Color{90, 150, 230, 255});
+      };
+      break;
+    }
+    case LookSpec::Kind::kArrow: {
+      std::vector<Vec2> points = look.points;
+      float width = look.width;
+      bool dashed = look.dashed;
+      sprite->paint = [points, width, ink, dashed](const Painter& l) {
+        if (dashed) {
+          // Dashes along the whole path, each a short round-capped piece.
+          float dash = width * 2.5f, gap = width * 2.0f, carried = 0.0f;
+          bool on = true;
+          for (size_t i = 0; i + 1 < points.size(); ++i) {
+            Vec2 a = points[i], b = points[i + 1];
+            float length = Distance(a, b), at = 0.0f;
+            while (at < length) {
+              float piece = std::min(length - at, (on ? dash : gap) - carried);
+              if (on)
+                l.DrawLine(a + (b - a) * (at / length), a + (b - a) * ((at + piece) / length), width, ink);
+              at += piece;
+              carried += piece;
+              if (carried >= (on ? dash : gap) - 1e-4f) {
+                carried = 0.0f;
+                on = !on;
+              }
+            }
+          }
+        } else {
+          l.StrokePolyline(points, width, width, {ink, ink});
+        }
+        Vec2 tip = points.back(), from = points[points.size() - 2];
+        Vec2 dir = (tip - from) * (1.0f / std::max(1e-6f, Distance(tip, from)));
+        Vec2 side{-dir.y, dir.x};
+        float head = width * 3.2f;
+        Vec2 headPoints[] = {tip + dir * (head * 0.6f), tip - dir * head + side * head,
+                             tip - dir * head - side * head};
+        l.FillConvexPolygon(headPoints, ink);
+      };
+      break;
+    }
+    case LookSpec::Kind::kShape:
+      break;
+  }
+}
+
 Rigidbody2D* AddBody(Object& object, const BodySpec& body) {
   auto* rb = object.AddComponent<Rigidbody2D>();
   rb->SetBodyType(body.type);

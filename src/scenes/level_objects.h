@@ -51,11 +51,21 @@ struct SurfaceSpec {
 };
 
 struct LookSpec {
+  // kShape draws the object's shape; the others are pictures with no collider: a line of
+  // text, the tutorial's pointing hand (fingertip on the object's origin), an arrow along
+  // `points` (local units, head at the last point).
+  enum class Kind { kShape, kText, kHand, kArrow };
+  Kind kind = Kind::kShape;
   bool visible = true;
-  std::optional<Color> fill;  // none: the tag's colour
+  std::optional<Color> fill;  // none: the tag's colour (text and arrows: ink)
   std::optional<Color> outline;
   bool dashed = false;
   int sortingOrder = 0;
+  std::string text;
+  float height = 0.6f;  // text height, hand size
+  float width = 0.12f;  // arrow line width
+  bool bold = true;
+  std::vector<Vec2> points;
 };
 
 // Default colours of the art direction, by tag.
@@ -64,6 +74,8 @@ Color FillForTag(const std::string& tag, bool movable);
 // A collider (and its look) for `shape` on `object`; the body, if any, is added separately.
 void AddShape(Object& object, const ShapeSpec& shape, const SurfaceSpec& surface, const LookSpec& look);
 Rigidbody2D* AddBody(Object& object, const BodySpec& body);
+// The picture of a text, hand or arrow look on `object`.
+void AddPicture(Object& object, const LookSpec& look);
 
 // Registers the "Stroke", "WaterStroke" and "Ghost" templates.
 void RegisterLineTemplates(Engine& engine);

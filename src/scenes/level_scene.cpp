@@ -112,16 +112,19 @@ void BuildPenCursor(Engine& e) {
   cursor->AddComponent<PenSprite>();
 }
 
-void BuildHint(Engine& e, const std::vector<Vec2>& hint) {
-  if (hint.size() < 2) return;
+void BuildHint(Engine& e, const std::vector<std::vector<Vec2>>& hint) {
+  if (hint.empty()) return;
   Object* o = e.CreateObject("Hint");
-  auto* strip = o->AddComponent<LineRenderer>();
-  strip->startWidth = strip->endWidth = 0.12f;
-  strip->colorGradient = {{255, 170, 40, 200}, {255, 120, 40, 200}};
-  strip->sortingOrder = 9;
-  std::vector<Vec3> pos;
-  for (Vec2 p : hint) pos.push_back(Vec3(p, 0.0f));
-  strip->SetPositions(pos);
+  for (size_t i = 0; i < hint.size(); ++i) {
+    Object* stroke = e.CreateObject("Hint " + std::to_string(i + 1), o);
+    auto* strip = stroke->AddComponent<LineRenderer>();
+    strip->startWidth = strip->endWidth = 0.12f;
+    strip->colorGradient = {{255, 170, 40, 200}, {255, 120, 40, 200}};
+    strip->sortingOrder = 9;
+    std::vector<Vec3> pos;
+    for (Vec2 p : hint[i]) pos.push_back(Vec3(p, 0.0f));
+    strip->SetPositions(pos);
+  }
 }
 
 // Every HUD button: pressing it pauses drawing, so a press on a button never starts a stroke,
@@ -171,7 +174,8 @@ void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const Lev
                         &complete->claimPen5};
   for (int pen = 1; pen <= 5; ++pen) {
     std::string name = "Claim0" + std::to_string(pen);  // the pen number sits at positions 5 and 6
-    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -330.0f, 820.0f, 260.0f));
+    // Between the coins and the card's buttons: over them it would take the press meant for Next.
+    Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -80.0f, 820.0f, 260.0f));
     Object* back = build::Node(e, panel, name + " Background", FullScreen());
     UiImage* backImage = build::Picture(back, Color{236, 240, 252, 255}, UiImage::Shape::kRoundedRect, 36.0f, 5.0f);
     Object* picture = build::Node(e, panel, name + " Pen", At(0.0f, 0.5f, 120.0f, 0.0f, 180.0f, 180.0f));

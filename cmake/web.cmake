@@ -52,13 +52,19 @@ set(PENSTROKE_WEB_LIBRARY_FUNCS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BIN
 # Tests run as wasm under node. Emscripten 3.1.6 sees node's fetch and tries it on the .wasm file.
 set(CMAKE_CROSSCOMPILING_EMULATOR "/usr/bin/node;--no-experimental-fetch")
 
-# Tests of back ends the browser replaces (tests/web/ has the browser's own).
-# audio_sdl: SDL's dummy audio driver needs a thread, so the browser build's last resort is
-# silence, not the dummy driver.
-set(PENSTROKE_DESKTOP_TESTS store_test.cpp audio_sdl_test.cpp services_ads_test.cpp services_analytics_test.cpp
-  services_download_test.cpp services_links_settings_test.cpp services_remote_config_test.cpp
-  services_system_test.cpp)
+# Tests of what the browser build replaces or cannot do stay on the desktop (tests/web/ has the
+# browser's own): the SQLite store; SDL's dummy audio driver, which needs a thread (the
+# browser's last resort is silence); and, found by what they include, tests that run a local
+# http server (threads and sockets) or start the game as a process.
+set(PENSTROKE_DESKTOP_TESTS store_test.cpp audio_sdl_test.cpp)
 list(TRANSFORM PENSTROKE_DESKTOP_TESTS PREPEND "${CMAKE_SOURCE_DIR}/tests/")
+file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/*_test.cpp")
+foreach(_test IN LISTS _tests)
+  file(STRINGS "${_test}" _desktop_only REGEX "services_test_server\\.h|PENSTROKE_BINARY")
+  if(_desktop_only)
+    list(APPEND PENSTROKE_DESKTOP_TESTS "${_test}")
+  endif()
+endforeach()
 
 add_link_options(-sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 

@@ -17,11 +17,27 @@ function onPath(name) {
 export async function launch() {
   const executablePath = onPath("chromium");
   if (!executablePath) throw new Error("chromium is not on PATH (scripts/setup web installs it)");
-  // WebGL on the CPU; the browser's own autoplay rule stays, so sound waits for a touch as on a phone.
+  // WebGL on the CPU.
   const args = ["--enable-unsafe-swiftshader", "--use-gl=angle", "--use-angle=swiftshader"];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return chromium.launch({ executablePath, args, headless: true });
+}
+
+// A phone's browser lets a page's sound start only after a touch. Headless Chromium starts every
+// audio context at once whatever its autoplay setting, so a context here starts suspended, as
+// on a phone, and only the page's own resume (on a touch) starts it.
+export async function phoneAudioRule(context) {
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    if (!Real) return;
+    window.AudioContext = window.webkitAudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
 }
 
 // A phone in portrait: touch, mobile viewport, high pixel density.

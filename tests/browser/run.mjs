@@ -9,7 +9,7 @@ import { dirname, join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { launch, phone } from "./chromium.mjs";
+import { launch, phone, phoneAudioRule } from "./chromium.mjs";
 import { GamePage } from "./game_page.mjs";
 import { serve } from "./serve.mjs";
 
@@ -29,6 +29,7 @@ test("level 1 played by touch in a phone browser keeps its stars across a reload
   const browser = await launch();
   try {
     const context = await browser.newContext(phone(2));
+    await phoneAudioRule(context);
     const game = await GamePage.open(context, server.url);
 
     let probe = await game.probe();

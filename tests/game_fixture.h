@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/systems.h"
@@ -18,11 +20,30 @@
 #include "platform/ui/layout.h"
 #include "scenes/game.h"
 #include "scenes/level_file.h"
+#include "scenes/level_objects.h"
 #include "scenes/level_scene.h"
+
+namespace ps {
+// Readable failure messages for positions.
+inline void PrintTo(const Vec2& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const Vec3& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+}  // namespace ps
 
 namespace ps::testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+// Positions that went through the screen and back agree to a small fraction of a pixel.
+inline ::testing::AssertionResult Near(Vec2 a, Vec2 b, float tolerance = 1e-4f) {
+  if (std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not within " << tolerance
+                                       << " of (" << b.x << ", " << b.y << ")";
+}
 
 class GameTest : public ::testing::Test {
  protected:
@@ -44,6 +65,13 @@ class GameTest : public ::testing::Test {
     for (const auto& [k, v] : prefs) engine->prefs().SetInt(k, v);
     InstallSystems(*engine, {.dataDir = dataDir_.string(), .headless = true});
     InstallGame(*engine);
+  }
+  // The systems and the stroke templates but no scene at all: every navigation leads nowhere.
+  void BootWithoutScenes(const std::map<std::string, int>& prefs = {}) {
+    engine = std::make_unique<Engine>();
+    for (const auto& [k, v] : prefs) engine->prefs().SetInt(k, v);
+    InstallSystems(*engine, {.dataDir = dataDir_.string(), .headless = true});
+    RegisterLineTemplates(*engine);
   }
   Engine& E() { return *engine; }
   Services& Svc() { return *engine->GetSystem<Services>(); }
@@ -137,6 +165,12 @@ class GameTest : public ::testing::Test {
     return o ? o->GetComponent<T>() : nullptr;
   }
   int Pref(const std::string& key) { return engine->prefs().GetInt(key); }
+  // Live objects with this name, active or not, not counting those destroyed this frame.
+  int CountNamed(const std::string& name) {
+    int n = 0;
+    engine->ForEachObject([&](Object& o) { n += o.Name() == name && !o.DestroyPending(); });
+    return n;
+  }
 
   std::unique_ptr<Engine> engine;
 

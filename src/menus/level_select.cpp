@@ -25,34 +25,11 @@ void SwipeMenu::Update() {
 }
 
 void SwipeMenu::ChangePageUseScroll() {
-  Scrollbar* bar = scrollbar.Get();
-  if (!bar) return;
-  if (engine().input().PointerHeld()) {
-    scrollbarPos = bar->Value();
-    useButton = false;
-    return;
-  }
-  if (!useButton)
-    for (size_t i = 0; i < pos.size(); ++i)
-      if (scrollbarPos < pos[i] + distance / 2 && scrollbarPos > pos[i] - distance / 2) {
-        bar->SetValue(pager::Toward(bar->Value(), pos[i], 0.05f));
-        pageNumber = static_cast<int>(i);
-      }
-  pager::ScaleByBand(object(), pos, distance, scrollbarPos, 0.05f);
+  if (Scrollbar* bar = scrollbar.Get()) pager::SnapByScroll(engine().input(), *bar, object(), Pager());
 }
 
 void SwipeMenu::ChangePageUseButton() {
-  Scrollbar* bar = scrollbar.Get();
-  if (!useButton || !bar || pageNumber < 0 || pageNumber >= static_cast<int>(pos.size())) return;
-  float target = pos[pageNumber];
-  if (bar->Value() != target) {
-    bar->SetValue(pager::Toward(bar->Value(), target, 0.1f));
-    pager::ScaleToward(object().Child(pageNumber), 1.0f, 0.1f);
-  }
-  float v = bar->Value();
-  if (v < target && v >= 0.0f) pager::ScaleToward(object().Child(pageNumber - 1), 0.6f, 0.1f);
-  if (v > target && v <= 1.0f) pager::ScaleToward(object().Child(pageNumber + 1), 0.6f, 0.1f);
-  scrollbarPos = v;
+  if (Scrollbar* bar = scrollbar.Get()) pager::PageByButton(*bar, object(), Pager());
 }
 
 void SwipeMenu::WhatPage() {
@@ -63,19 +40,9 @@ void SwipeMenu::WhatPage() {
       if (Object* o = page[i].Get()) o->SetActive(true);
 }
 
-void SwipeMenu::NextPage() {
-  if (pageNumber < maxPage - 1) {
-    useButton = true;
-    ++pageNumber;
-  }
-}
+void SwipeMenu::NextPage() { pager::Next(Pager(), maxPage); }
 
-void SwipeMenu::BackPage() {
-  if (pageNumber >= 1) {
-    useButton = true;
-    --pageNumber;
-  }
-}
+void SwipeMenu::BackPage() { pager::Back(Pager()); }
 
 void SwipeMenu::DescribeFields(FieldVisitor& v) {
   v.Field("scrollbar", scrollbar);

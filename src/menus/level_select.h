@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "menus/pager.h"
 #include "platform/component.h"
 
 namespace ps {
@@ -32,6 +33,9 @@ class SwipeMenu : public Component {
   void BackPage();
   void DescribeFields(FieldVisitor& v) override;
   void DescribeOperations(OperationList& ops) override;
+
+ private:
+  pager::State Pager() { return {pos, distance, scrollbarPos, pageNumber, useButton}; }
 };
 
 class Level : public Component {

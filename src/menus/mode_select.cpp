@@ -23,33 +23,11 @@ void SelectMode::Update() {
 }
 
 void SelectMode::ChangePageUseScroll() {
-  Scrollbar* bar = scrollbar.Get();
-  if (!bar) return;
-  if (engine().input().PointerHeld()) {
-    scrollbarPos = bar->Value();
-    useButton = false;
-    return;
-  }
-  if (!useButton)
-    if (auto band = pager::BandOf(pos, distance, scrollbarPos)) {
-      bar->SetValue(pager::Toward(bar->Value(), pos[*band], 0.05f));
-      modeNumber = *band;
-    }
-  pager::ScaleByBand(object(), pos, distance, scrollbarPos, 0.05f);
+  if (Scrollbar* bar = scrollbar.Get()) pager::SnapByScroll(engine().input(), *bar, object(), Pager());
 }
 
 void SelectMode::ChangePageUseButton() {
-  Scrollbar* bar = scrollbar.Get();
-  if (!useButton || !bar || modeNumber < 0 || modeNumber >= static_cast<int>(pos.size())) return;
-  float target = pos[modeNumber];
-  if (bar->Value() != target) {
-    bar->SetValue(pager::Toward(bar->Value(), target, 0.1f));
-    pager::ScaleToward(object().Child(modeNumber), 1.0f, 0.1f);
-  }
-  float v = bar->Value();
-  if (v < target && v >= 0.0f) pager::ScaleToward(object().Child(modeNumber - 1), 0.6f, 0.1f);
-  if (v > target && v <= 1.0f) pager::ScaleToward(object().Child(modeNumber + 1), 0.6f, 0.1f);
-  scrollbarPos = v;
+  if (Scrollbar* bar = scrollbar.Get()) pager::PageByButton(*bar, object(), Pager());
 }
 
 void SelectMode::ShowModeName() {
@@ -73,19 +51,9 @@ void SelectMode::ShowModeName() {
   }
 }
 
-void SelectMode::NextPage() {
-  if (modeNumber < maxMode - 1) {
-    useButton = true;
-    ++modeNumber;
-  }
-}
+void SelectMode::NextPage() { pager::Next(Pager(), maxMode); }
 
-void SelectMode::BackPage() {
-  if (modeNumber >= 1) {
-    useButton = true;
-    --modeNumber;
-  }
-}
+void SelectMode::BackPage() { pager::Back(Pager()); }
 
 void SelectMode::DescribeFields(FieldVisitor& v) {
   v.Field("scrollbar", scrollbar);

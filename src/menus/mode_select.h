@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "menus/pager.h"
 #include "platform/component.h"
 
 namespace ps {
@@ -35,6 +36,9 @@ class SelectMode : public Component {
   void BackPage();
   void DescribeFields(FieldVisitor& v) override;
   void DescribeOperations(OperationList& ops) override;
+
+ private:
+  pager::State Pager() { return {pos, distance, scrollbarPos, modeNumber, useButton}; }
 };
 
 class StarUnlockMode : public Component {

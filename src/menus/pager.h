@@ -11,6 +11,7 @@ namespace ps {
 
 class Object;
 class Scrollbar;
+class Input;
 
 namespace pager {
 
@@ -24,6 +25,25 @@ inline float Toward(float a, float b, float t) { return a + (b - a) * t; }
 void ScaleToward(Object* page, float s, float t);
 // Scales the band's page toward 1 and every other child toward 0.6, by t.
 void ScaleByBand(Object& content, const std::vector<float>& pos, float distance, float value, float t);
+
+// The state a pager keeps between frames; `page` is the pager's own current-page field.
+struct State {
+  const std::vector<float>& pos;
+  float distance;
+  float& scrollbarPos;
+  int& page;
+  bool& useButton;
+};
+
+// Scroll snapping: while the pointer is held, follow it; otherwise glide to the page whose
+// band held the release point (unless button paging), and scale the pages by that band.
+void SnapByScroll(const Input& input, Scrollbar& bar, Object& content, State s);
+// Button paging: glide toward the chosen page at 0.1 a frame, growing it and shrinking the one
+// left behind.
+void PageByButton(Scrollbar& bar, Object& content, State s);
+// Next and back bounded by `pageCount`; both select button paging.
+void Next(State s, int pageCount);
+void Back(State s);
 
 }  // namespace pager
 }  // namespace ps

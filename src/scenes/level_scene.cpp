@@ -69,7 +69,8 @@ LevelSounds BuildSounds(Engine& e, const LevelDescription& level) {
   s.musicIngame = Sound(e, s.music, "Music Ingame", "music_level", true, true, true);
   s.musicWin = Sound(e, s.music, "Music Win", "music_win", false, false, true);
   s.countdown = Sound(e, s.effects, "Countdown", "countdown_tick", false, true, false);
-  s.firework = Sound(e, s.effects, "Firework", "firework", false, false, true);
+  // Loops: the win sequence stops it after 4.8 s, longer than one round of bursts in the clip.
+  s.firework = Sound(e, s.effects, "Firework", "firework", true, false, true);
   s.drawing = Sound(e, s.effects, "Drawing", "draw_scratch", true, true, false);
   s.truckIdle = Sound(e, s.effects, "Truck Idle", "engine_idle", true, true, level.hasCar && !level.hasSpaceCar);
   Sound(e, s.effects, "Truck_back_loop", "truck_reverse", true, true, false);
@@ -415,7 +416,15 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   auto* draw = drawObject->AddComponent<TempDrawLine>();
   const pens::PenStyle& pen = pens::Style(e.prefs().GetInt(catalog::kPen));
   draw->lineWidth = level.lineWidth * pen.widthFactor;
-  draw->lineColor = level.lineColor.value_or(pen.ink);
+  ColorGradient ink = pen.ink;
+  if (level.background == "space") {
+    // Dark inks vanish on the night sky: the same ink, lifted toward white.
+    ink = {Lerp(ink.start, Color{255, 255, 255, 255}, 0.45f), Lerp(ink.end, Color{255, 255, 255, 255}, 0.45f)};
+    for (const char* name : {"Line Count", "Allowance", "ShowLevelNumber", "Level Title"})
+      if (Object* label = bar->FindChild(name))
+        if (auto* text = label->GetComponent<TextLabel>()) text->color = Color{236, 240, 255, 255};
+  }
+  draw->lineColor = level.lineColor.value_or(ink);
   draw->linePointsMinDistance = level.pointDistance;
   draw->blockLayer = static_cast<int>(level.blockLayers);
   draw->tempLineColor = level.ghostColor;

@@ -31,6 +31,13 @@ void WriteDefaults(const std::filesystem::path& path, Log& log) {
   out << ToJson(ServiceSettings{}).dump(2) << '\n';
   out.close();
   if (!out) log.Error("Settings: could not write " + path.string() + "; using the defaults");
+  // The default remote-settings source, with the game's keys and no values yet, so a fresh
+  // install fetches cleanly instead of failing on a missing file.
+  std::filesystem::path remote = path.parent_path() / ServiceSettings{}.remoteConfigSource;
+  if (!std::filesystem::exists(remote, ec)) {
+    std::ofstream config(remote);
+    config << json{{"crosspromotion_url_game", ""}, {"image_url_game", ""}}.dump(2) << '\n';
+  }
 }
 
 // Reads one field when present; a value of the wrong kind keeps the default and says so.

@@ -1,7 +1,7 @@
 // Scene numbering and stored-key names.
-#include <gtest/gtest.h>
-
 #include "level/catalog.h"
+
+#include <gtest/gtest.h>
 
 namespace ps::catalog {
 namespace {
@@ -12,10 +12,10 @@ TEST(CatalogTest, SceneIndexToModeLevelAndPage) {
     const char* selectScene;
   };
   const Case cases[] = {
-      {1, 1, 1, 0, "Basic Mode"},      {15, 1, 15, 0, "Basic Mode"},   {16, 1, 16, 1, "Basic Mode"},
-      {90, 1, 90, 5, "Basic Mode"},    {91, 2, 1, 0, "Collect Wood"},  {105, 2, 15, 0, "Collect Wood"},
-      {106, 2, 16, 1, "Collect Wood"}, {122, 3, 12, 0, "Water Mode"},  {131, 4, 1, 0, "Space Mode"},
-      {150, 4, 20, 1, "Space Mode"},   {151, 0, 0, -1, nullptr},       {0, 0, 0, -1, nullptr},
+      {1, 1, 1, 0, "Basic Mode"},      {15, 1, 15, 0, "Basic Mode"},  {16, 1, 16, 1, "Basic Mode"},
+      {90, 1, 90, 5, "Basic Mode"},    {91, 2, 1, 0, "Collect Wood"}, {105, 2, 15, 0, "Collect Wood"},
+      {106, 2, 16, 1, "Collect Wood"}, {122, 3, 12, 0, "Water Mode"}, {131, 4, 1, 0, "Space Mode"},
+      {150, 4, 20, 1, "Space Mode"},   {151, 0, 0, -1, nullptr},      {0, 0, 0, -1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("scene " + std::to_string(c.scene));

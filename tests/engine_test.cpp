@@ -1,7 +1,7 @@
 // The frame contract of the engine core, driven frame by frame.
-#include <gtest/gtest.h>
-
 #include "platform/engine.h"
+
+#include <gtest/gtest.h>
 
 namespace ps {
 namespace {
@@ -177,7 +177,8 @@ TEST_F(EngineTest, SequenceResumesInFirstFrameAtOrPastItsWait) {
   Open([&](Engine& e) { p = AddProbe(e.CreateObject("Timer"), "t"); });
   std::vector<int> resumedAt;
   p->onUpdate = [&] {
-    if (p->updates == 1) p->StartSequence(Sequence{}.Wait(0.26f).Then([&] { resumedAt.push_back(engine.FrameCount()); }));
+    if (p->updates == 1)
+      p->StartSequence(Sequence{}.Wait(0.26f).Then([&] { resumedAt.push_back(engine.FrameCount()); }));
   };
   Frames(30);
   ASSERT_EQ(resumedAt.size(), 1u);
@@ -190,7 +191,8 @@ TEST_F(EngineTest, SequencesRunSideBySideAndSurviveDisabling) {
   Open([&](Engine& e) { p = AddProbe(e.CreateObject("Timer"), "t"); });
   std::vector<std::string> order;
   p->StartSequence(Sequence{}.Wait(0.5f).Then([&] { order.push_back("long"); }));
-  p->StartSequence(Sequence{}.Then([&] { order.push_back("now"); }).Wait(0.1f).Then([&] { order.push_back("short"); }));
+  p->StartSequence(
+      Sequence{}.Then([&] { order.push_back("now"); }).Wait(0.1f).Then([&] { order.push_back("short"); }));
   EXPECT_EQ(order, (std::vector<std::string>{"now"}));  // leading actions run at once
   p->SetEnabled(false);
   Frames(40);

@@ -5,7 +5,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -113,19 +112,27 @@ TEST_F(AnalyticsPromotionTest, EveryFetchOutcomeWritesItsLines) {
   server.Route("/broken.json", {.body = "{ not json"});
   struct Case {
     const char* name;
-    std::string source;          // the settings' remote source; a plain name is a data-folder file
-    std::string file;            // written as remote_config.json when not empty
+    std::string source;  // the settings' remote source; a plain name is a data-folder file
+    std::string file;    // written as remote_config.json when not empty
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"file", "remote_config.json", RemoteValues("https://example.org/game", ""),
+      {"file",
+       "remote_config.json",
+       RemoteValues("https://example.org/game", ""),
        {"Fetching data...", "Fetch completed successfully!"}},
       {"http", server.Url("/remote.json"), "", {"Fetching data...", "Fetch completed successfully!"}},
-      {"missing file", "nothing_here.json", "",
+      {"missing file",
+       "nothing_here.json",
+       "",
        {"Fetching data...", "Fetch encountered an error.", "Fetch failed for unknown reason"}},
-      {"not JSON over http", server.Url("/broken.json"), "",
+      {"not JSON over http",
+       server.Url("/broken.json"),
+       "",
        {"Fetching data...", "Fetch encountered an error.", "Fetch failed for unknown reason"}},
-      {"refused scheme", "ftp://127.0.0.1/remote.json", "",
+      {"refused scheme",
+       "ftp://127.0.0.1/remote.json",
+       "",
        {"Fetching data...", "Fetch encountered an error.", "Fetch failed for unknown reason"}},
   };
   for (const Case& c : cases) {
@@ -186,8 +193,9 @@ TEST_F(AnalyticsPromotionTest, AFetchStillInFlightAndACanceledOneWriteTheirLines
   size_t first = E().log().Lines().size();
   Analytics().FetchComplete(FetchOutcome::kCompleted);
   Analytics().FetchComplete(FetchOutcome::kCanceled);
-  EXPECT_EQ(LogFrom(first), (std::vector<std::string>{"Fetch completed successfully!", "Latest Fetch call still pending.",
-                                                      "Fetch canceled.", "Latest Fetch call still pending."}));
+  EXPECT_EQ(LogFrom(first),
+            (std::vector<std::string>{"Fetch completed successfully!", "Latest Fetch call still pending.",
+                                      "Fetch canceled.", "Latest Fetch call still pending."}));
 }
 
 TEST_F(AnalyticsPromotionTest, TheImageIsFetchedAndDrawnBottomLeftOnlyWhileShown) {

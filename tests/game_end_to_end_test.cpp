@@ -101,13 +101,15 @@ TEST(EndToEnd, AFirstWinFromAFreshStoreThroughTheRealButtons) {
   std::ofstream(dir.File("script.json")) << s.Script().dump(1);
 
   const std::string dump = dir.File("dump.json");
-  ASSERT_EQ(RunBinary({PENSTROKE_BINARY, "--headless", "--data-dir", dir.File("data"), "--scene", "1", "--level-file",
-                 dir.File("level.json"), "--script", dir.File("script.json"), "--dump", dump}),
+  ASSERT_EQ(RunBinary({PENSTROKE_BINARY, "--headless", "--data-dir", dir.File("data"), "--scene", "1",
+                       "--level-file", dir.File("level.json"), "--script", dir.File("script.json"), "--dump",
+                       dump}),
             0);
   json d = ReadJson(dump);
   ASSERT_TRUE(d.is_object());
   EXPECT_EQ(d["scene"]["name"], "Home");
-  for (const auto& line : d["log"]) EXPECT_EQ(line.get<std::string>().rfind("script:", 0), std::string::npos) << line;
+  for (const auto& line : d["log"])
+    EXPECT_EQ(line.get<std::string>().rfind("script:", 0), std::string::npos) << line;
 
   // Every screen was reached: the level was started twice (the file, then from level select);
   // the app-open event follows the dependency check, a frame after the first level start.
@@ -137,12 +139,12 @@ TEST(EndToEnd, HeadlessRunsTakeTheScreenSizeFromTheCommandLine) {
     int exit, width, height;
   };
   const Case cases[] = {{"540x960", 0, 540, 960}, {"1080x1920", 0, 1080, 1920}, {"540", 2, 0, 0},
-                        {"0x960", 2, 0, 0},       {"-540x960", 2, 0, 0},      {"540x960x2", 2, 0, 0}};
+                        {"0x960", 2, 0, 0},       {"-540x960", 2, 0, 0},        {"540x960x2", 2, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     const std::string png = dir.File(std::string("shot-") + c.size + ".png");
-    ASSERT_EQ(RunBinary({PENSTROKE_BINARY, "--headless", "--data-dir", dir.File("data"), "--scene", "Home", "--frames",
-                         "3", "--size", c.size, "--screenshot", png}),
+    ASSERT_EQ(RunBinary({PENSTROKE_BINARY, "--headless", "--data-dir", dir.File("data"), "--scene", "Home",
+                         "--frames", "3", "--size", c.size, "--screenshot", png}),
               c.exit);
     if (c.exit != 0) continue;
     SDL_Surface* image = IMG_Load(png.c_str());

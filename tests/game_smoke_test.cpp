@@ -1,8 +1,7 @@
 // The game boots, every screen opens, and a level is played by a finger through the fixture.
-#include "tests/game_fixture.h"
-
 #include "drawing/temp_draw_line.h"
 #include "level/ui_control.h"
+#include "tests/game_fixture.h"
 
 namespace ps::testing {
 namespace {
@@ -11,7 +10,8 @@ class GameSmokeTest : public GameTest {};
 
 TEST_F(GameSmokeTest, EveryMenuScreenOpens) {
   Boot();
-  for (const char* name : {"Title", "Home", "Basic Mode", "Collect Wood", "Water Mode", "Space Mode", "Shop"}) {
+  for (const char* name :
+       {"Title", "Home", "Basic Mode", "Collect Wood", "Water Mode", "Space Mode", "Shop"}) {
     SCOPED_TRACE(name);
     OpenScene(std::string(name));
     Step(5);

@@ -15,8 +15,8 @@ namespace {
 const char* kGoal = R"({"template": "target", "position": [4, 7], "size": [1, 1]})";
 
 std::string BasicLevel(const std::string& objects, int mode = 1) {
-  return R"({"mode": )" + std::to_string(mode) + R"(, "level": 2, "setupStar": [1, 1, 1], "objects": [)" + objects +
-         ", " + kGoal + "]}";
+  return R"({"mode": )" + std::to_string(mode) + R"(, "level": 2, "setupStar": [1, 1, 1], "objects": [)" +
+         objects + ", " + kGoal + "]}";
 }
 
 // ---------------------------------------------------------------------------- spikes
@@ -65,10 +65,11 @@ TEST_P(SpikesTest, SpikesTurnFiftyDegreesASecondExceptWhileAStrokeIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpikesTest,
-                         ::testing::Values(SpinCase{true, 60.0f}, SpinCase{false, 60.0f}, SpinCase{true, 30.0f},
-                                           SpinCase{false, 144.0f}),
+                         ::testing::Values(SpinCase{true, 60.0f}, SpinCase{false, 60.0f},
+                                           SpinCase{true, 30.0f}, SpinCase{false, 144.0f}),
                          [](const auto& info) {
-                           return std::string(info.param.counterClockwise ? "CounterClockwise" : "Clockwise") +
+                           return std::string(info.param.counterClockwise ? "CounterClockwise"
+                                                                          : "Clockwise") +
                                   std::to_string(static_cast<int>(info.param.fps)) + "fps";
                          });
 

@@ -21,7 +21,9 @@ constexpr const char* kQuietLevel = R"({"mode": 1, "level": 1, "setupStar": [1, 
   {"template": "box", "name": "Box", "position": [-4, -7.6], "size": [0.8, 0.8]},
   {"template": "target", "position": [4, -7], "size": [2, 2]}]})";
 
-bool Shown(Object* o) { return o && o->ActiveSelf(); }
+bool Shown(Object* o) {
+  return o && o->ActiveSelf();
+}
 
 class HomeTest : public GameTest {
  protected:
@@ -41,12 +43,22 @@ TEST_F(HomeTest, FirstRunDefaultsFillOnlyWhatIsUnset) {
   const Case cases[] = {
       {"fresh store",
        {},
-       {{"SceneUnlockedBM", 1}, {"SceneUnlockedCW", 1}, {"SceneUnlockedWM", 1}, {"SceneUnlockedSM", 1},
-        {"ClaimPen", 1}, {"Pen0", 1}, {"Pen", 0}}},
+       {{"SceneUnlockedBM", 1},
+        {"SceneUnlockedCW", 1},
+        {"SceneUnlockedWM", 1},
+        {"SceneUnlockedSM", 1},
+        {"ClaimPen", 1},
+        {"Pen0", 1},
+        {"Pen", 0}}},
       {"stored progress",
        {{"SceneUnlockedBM", 12}, {"SceneUnlockedSM", 4}, {"ClaimPen", 3}, {"Pen0", 0}, {"Pen", 2}},
-       {{"SceneUnlockedBM", 12}, {"SceneUnlockedCW", 1}, {"SceneUnlockedWM", 1}, {"SceneUnlockedSM", 4},
-        {"ClaimPen", 3}, {"Pen0", 1}, {"Pen", 2}}},
+       {{"SceneUnlockedBM", 12},
+        {"SceneUnlockedCW", 1},
+        {"SceneUnlockedWM", 1},
+        {"SceneUnlockedSM", 4},
+        {"ClaimPen", 3},
+        {"Pen0", 1},
+        {"Pen", 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,7 +78,8 @@ TEST_F(HomeTest, IndicatorsAndSoundHoldersFollowTheStoredSwitchesInEveryScene) {
   const std::vector<std::string> scenes = {"Title", "Home", "Basic Mode", "Space Mode", "Shop", "level"};
   for (const Case& c : cases) {
     for (const std::string& scene : scenes) {
-      SCOPED_TRACE(scene + " with Music " + std::to_string(c.music) + ", AudioEffects " + std::to_string(c.effects));
+      SCOPED_TRACE(scene + " with Music " + std::to_string(c.music) + ", AudioEffects " +
+                   std::to_string(c.effects));
       Boot({{"Music", c.music}, {"AudioEffects", c.effects}});
       if (scene == "level")
         OpenLevel(kQuietLevel);

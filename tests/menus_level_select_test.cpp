@@ -8,7 +8,9 @@
 namespace ps::testing {
 namespace {
 
-bool Shown(Object* o) { return o && o->ActiveSelf(); }
+bool Shown(Object* o) {
+  return o && o->ActiveSelf();
+}
 
 // A point of the pager between level buttons (no button takes the press there), screen pixels.
 constexpr Vec2 kPagerGap{390.0f, 1360.0f};
@@ -77,10 +79,10 @@ TEST_F(LevelSelectTest, NextAndBackStopAtTheEnds) {
     float expectedValue;
   };
   const Case cases[] = {
-      {"Basic Mode", 5, "ButtonNext", 5, 1.0f},     // the last page
-      {"Basic Mode", 0, "ButtonBack", 0, 0.0f},     // the first
+      {"Basic Mode", 5, "ButtonNext", 5, 1.0f},  // the last page
+      {"Basic Mode", 0, "ButtonBack", 0, 0.0f},  // the first
       {"Collect Wood", 1, "ButtonNext", 1, 1.0f},
-      {"Basic Mode", 0, "ButtonNext", 1, 0.2f},     // and where there is a page to go to
+      {"Basic Mode", 0, "ButtonNext", 1, 0.2f},  // and where there is a page to go to
       {"Basic Mode", 3, "ButtonBack", 2, 0.4f},
   };
   for (const Case& c : cases) {
@@ -142,8 +144,8 @@ TEST_F(LevelSelectTest, TheStoredPageOpensWhereTheScreenHasIt) {
     float value;
   };
   const Case cases[] = {
-      {"Basic Mode", 2, 2, 0.4f},   {"Collect Wood", 2, 0, 0.0f}, {"Basic Mode", 5, 5, 1.0f},
-      {"Water Mode", 1, 1, 1.0f},   {"Space Mode", -1, 0, 0.0f},  {"Basic Mode", 6, 0, 0.0f},
+      {"Basic Mode", 2, 2, 0.4f}, {"Collect Wood", 2, 0, 0.0f}, {"Basic Mode", 5, 5, 1.0f},
+      {"Water Mode", 1, 1, 1.0f}, {"Space Mode", -1, 0, 0.0f},  {"Basic Mode", 6, 0, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + " with PageNumber " + std::to_string(c.stored));

@@ -11,7 +11,9 @@
 namespace ps::testing {
 namespace {
 
-bool Shown(Object* o) { return o && o->ActiveSelf(); }
+bool Shown(Object* o) {
+  return o && o->ActiveSelf();
+}
 
 // The middle of the card in front, on both the home's mode pager and the shop's pen pager.
 constexpr Vec2 kCardCentre{540.0f, 1020.0f};

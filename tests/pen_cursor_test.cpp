@@ -86,12 +86,13 @@ TEST_P(PenChoiceTest, TheStoredPensPictureShowsWhileAStrokeIsDrawnAndHidesOnRele
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PenChoiceTest,
-                         ::testing::Values(PenCase{3, 3}, PenCase{std::nullopt, 0}, PenCase{5, 5}, PenCase{0, 0},
-                                           PenCase{9, 0}, PenCase{-2, 0}),
+                         ::testing::Values(PenCase{3, 3}, PenCase{std::nullopt, 0}, PenCase{5, 5},
+                                           PenCase{0, 0}, PenCase{9, 0}, PenCase{-2, 0}),
                          [](const auto& info) {
                            const auto& s = info.param.stored;
-                           return !s ? std::string("NeverSet") : *s < 0 ? "Pen" + std::string("Minus") + std::to_string(-*s)
-                                                                        : "Pen" + std::to_string(*s);
+                           return !s       ? std::string("NeverSet")
+                                  : *s < 0 ? "Pen" + std::string("Minus") + std::to_string(-*s)
+                                           : "Pen" + std::to_string(*s);
                          });
 
 TEST_F(PenCursorTest, APressOverAnObstacleShowsNoCursorUntilTheStrokeBeginsWhereTheFingerIsFree) {
@@ -178,7 +179,9 @@ TEST_P(EffectsPenTest, AFullTurnTakesThirtySixSecondsAtAnyFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EffectsPenTest, ::testing::Values(8.0f, 30.0f, 60.0f, 144.0f),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "Fps"; });
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param)) + "Fps";
+                         });
 
 }  // namespace
 }  // namespace ps::testing

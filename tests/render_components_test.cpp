@@ -6,10 +6,10 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/render/render_system.h"
-#include "platform/render/sdl_renderer.h"
 #include "platform/render/color_text.h"
+#include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
+#include "platform/render/sdl_renderer.h"
 
 namespace ps {
 namespace {
@@ -20,9 +20,15 @@ class TextFields : public FieldVisitor {
   std::map<std::string, std::string> read;
   std::map<std::string, std::string> write;
 
-  void Field(const char* name, int& v) override { Visit(name, v, [](const std::string& s) { return std::stoi(s); }); }
-  void Field(const char* name, float& v) override { Visit(name, v, [](const std::string& s) { return std::stof(s); }); }
-  void Field(const char* name, bool& v) override { Visit(name, v, [](const std::string& s) { return s == "true"; }); }
+  void Field(const char* name, int& v) override {
+    Visit(name, v, [](const std::string& s) { return std::stoi(s); });
+  }
+  void Field(const char* name, float& v) override {
+    Visit(name, v, [](const std::string& s) { return std::stof(s); });
+  }
+  void Field(const char* name, bool& v) override {
+    Visit(name, v, [](const std::string& s) { return s == "true"; });
+  }
   void Field(const char* name, std::string& v) override {
     read[name] = v;
     if (write.count(name)) v = write[name];
@@ -79,7 +85,8 @@ TEST(RenderComponents, FieldsReadAndWriteByName) {
   auto* shape = o->AddComponent<ShapeRenderer>();
 
   TextFields lineFields;
-  lineFields.write = {{"positionCount", "5"}, {"startWidth", "0.25"}, {"useWorldSpace", "false"}, {"sortingOrder", "3"}};
+  lineFields.write = {
+      {"positionCount", "5"}, {"startWidth", "0.25"}, {"useWorldSpace", "false"}, {"sortingOrder", "3"}};
   line->DescribeFields(lineFields);
   EXPECT_EQ(line->positionCount(), 5);
   EXPECT_FLOAT_EQ(line->startWidth, 0.25f);
@@ -114,7 +121,8 @@ TEST(RenderComponents, FieldsReadAndWriteByName) {
   EXPECT_EQ(shape->kind, ShapeRenderer::Kind::kPolygon);
   EXPECT_EQ(shape->fillColor, (Color{255, 128, 0, 255}));
   Color c;
-  for (const char* text : {"#12345", "#1234567", "12345678", "#GG0000", ""}) EXPECT_FALSE(ParseColorHex(text, c)) << text;
+  for (const char* text : {"#12345", "#1234567", "12345678", "#GG0000", ""})
+    EXPECT_FALSE(ParseColorHex(text, c)) << text;
 }
 
 TEST(RenderComponents, ChoosingTheRunningClipLeavesItRunning) {

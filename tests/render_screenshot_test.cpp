@@ -30,7 +30,9 @@ Color PixelAt(const Image& img, Vec2 outputPx) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-int ColorDistance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int ColorDistance(Color a, Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 std::string Show(Color c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
@@ -113,7 +115,8 @@ TEST(RenderScreenshot, KnownSceneLandsWhereTheWorldSaysAndNowhereElse) {
     int count = 0;
     for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
       for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x)
-        if (ColorDistance(PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}), {0, 0, 0, 255}) < 150) ++count;
+        if (ColorDistance(PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}), {0, 0, 0, 255}) < 150)
+          ++count;
     return count;
   };
   EXPECT_GT(darkIn({-3.5f, -0.6f}, {3.5f, 0.6f}), 400);
@@ -136,8 +139,8 @@ TEST(RenderScreenshot, SortingOrderThenDepthThenCreationDecidesWhatIsOnTop) {
     Color color;
   };
   const Disc discs[] = {
-      {"top by order", 2, 5, {200, 0, 0, 255}},     // farthest, but the highest order
-      {"near", 0, -10, {0, 200, 0, 255}},           // the pen cursor's depth
+      {"top by order", 2, 5, {200, 0, 0, 255}},  // farthest, but the highest order
+      {"near", 0, -10, {0, 200, 0, 255}},        // the pen cursor's depth
       {"far", 0, 3, {0, 0, 200, 255}},
       {"later same depth", 0, -10, {200, 200, 0, 255}},
   };
@@ -287,9 +290,11 @@ TEST(RenderScreenshot, WavyStrokeHasNoHolesOnTheSoftwareRasteriser) {
   img = renderer->ReadPixels();
   int seams = 0;
   for (int y = 50; y < 250; ++y)
-    for (int x = 98; x <= 102; ++x) seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
+    for (int x = 98; x <= 102; ++x)
+      seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
   for (int x = 210; x < 470; ++x)
-    for (int y = 149; y <= 152; ++y) seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
+    for (int y = 149; y <= 152; ++y)
+      seams += PixelAt(img, {static_cast<float>(x), static_cast<float>(y)}).r > 60;
   EXPECT_EQ(seams, 0);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   float d1 = Cross(b - a, p - a), d2 = Cross(c - b, p - b), d3 = Cross(a - c, p - c);
-  bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
   return !(neg && pos);
 }
 
@@ -23,7 +23,8 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 // (so the fringe does not count as the shape).
 bool Covered(const Mesh& m, Vec2 p, int minAlpha = 1) {
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+    const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                 &c = m.vertices[m.indices[i + 2]];
     if (std::max({a.color.a, b.color.a, c.color.a}) < minAlpha) continue;
     if (InTriangle(p, a.position, b.position, c.position)) return true;
   }
@@ -42,7 +43,8 @@ void ExpectFinite(const Mesh& m) {
 
 float TriangleAreaSum(std::span<const Vec2> pts, const std::vector<int>& idx) {
   float sum = 0;
-  for (size_t i = 0; i + 2 < idx.size(); i += 3) sum += std::fabs(Cross(pts[idx[i + 1]] - pts[idx[i]], pts[idx[i + 2]] - pts[idx[i]])) * 0.5f;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3)
+    sum += std::fabs(Cross(pts[idx[i + 1]] - pts[idx[i]], pts[idx[i + 2]] - pts[idx[i]])) * 0.5f;
   return sum;
 }
 
@@ -59,7 +61,7 @@ TEST(RenderTessellate, RepeatedPointsGiveFiniteGaplessStrokes) {
   const std::vector<std::vector<Vec2>> strokes = {
       {{0, 0}, {0, 0}, {40, 0}, {40, 0}, {40, 0}, {80, 30}, {80, 30}},
       {{10, 10}, {60, 10}, {10, 10.0001f}, {60, 10.0002f}},  // full reversals
-      {{0, 0}, {30, 0}, {30, 0.0002f}, {30, 30}, {0, 30}},    // a near-duplicate at a corner
+      {{0, 0}, {30, 0}, {30, 0.0002f}, {30, 30}, {0, 30}},   // a near-duplicate at a corner
   };
   for (float feather : {0.0f, 1.0f}) {
     for (const auto& pts : strokes) {
@@ -165,7 +167,10 @@ TEST(RenderTessellate, PolygonsTriangulateToTheirAreaAndStayInside) {
   };
   const std::vector<Case> cases = {
       {"L shape", {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, {0.5f, 3}, {3, 3}},
-      {"U shape clockwise", {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}}, {2.5f, 2}, {1.5f, 2}},
+      {"U shape clockwise",
+       {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}},
+       {2.5f, 2},
+       {1.5f, 2}},
       {"star",
        [] {
          std::vector<Vec2> s;
@@ -175,8 +180,11 @@ TEST(RenderTessellate, PolygonsTriangulateToTheirAreaAndStayInside) {
          }
          return s;
        }(),
-       {2.5f, 0.05f}, {1.5f, 1.2f}},
-      {"repeats and collinear points", {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}, {0, 0}}, {0.2f, 1.5f},
+       {2.5f, 0.05f},
+       {1.5f, 1.2f}},
+      {"repeats and collinear points",
+       {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}, {0, 0}},
+       {0.2f, 1.5f},
        {1, 1.5f}},
   };
   for (const Case& c : cases) {
@@ -188,7 +196,8 @@ TEST(RenderTessellate, PolygonsTriangulateToTheirAreaAndStayInside) {
     EXPECT_TRUE(Covered(m, c.inside)) << c.name;
     EXPECT_FALSE(Covered(m, c.outside)) << c.name;
   }
-  EXPECT_TRUE(TriangulatePolygon(std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}}).empty()) << "no area, no triangles";
+  EXPECT_TRUE(TriangulatePolygon(std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}}).empty())
+      << "no area, no triangles";
 }
 
 TEST(RenderTessellate, DashedOutlineAlternatesDashesAndGaps) {

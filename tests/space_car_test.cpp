@@ -21,7 +21,9 @@ std::string SpaceLevel(const std::string& carName) {
 }
 
 // The angular distance between two rotations about the screen axis, 0..180 degrees.
-float AngleBetween(float a, float b) { return std::fabs(std::remainder(a - b, 360.0f)); }
+float AngleBetween(float a, float b) {
+  return std::fabs(std::remainder(a - b, 360.0f));
+}
 
 class SpaceCarTest : public GameTest {
  protected:
@@ -54,8 +56,8 @@ struct StickCase {
   std::optional<Vec2> before;  // held for a second first
   Vec2 d;
   float goc;
-  const char* animation;     // null: unchanged from the frame before
-  std::optional<float> w;    // the wheels' aim; none: the wheels keep their rotation
+  const char* animation;   // null: unchanged from the frame before
+  std::optional<float> w;  // the wheels' aim; none: the wheels keep their rotation
 };
 
 class SpaceCarStickTest : public SpaceCarTest, public ::testing::WithParamInterface<StickCase> {};
@@ -103,10 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
         StickCase{"CarLeftFullLeft", "CarLeft", std::nullopt, {-1, 0}, 180.0f, "Forward", 180.0f},
         StickCase{"CarLeftFullRight", "CarLeft", Vec2{-1, 0}, {1, 0}, 0.0f, "Backward", 0.0f},
         // From a car aimed at a half turn, so that the new aim is a real change.
-        StickCase{"CarRightLeftDown", "CarRight", Vec2{1, 0}, {-kDiagonal, -kDiagonal}, 40.514f, "Backward", 40.514f},
-        StickCase{"CarLeftLeftUp", "CarLeft", std::nullopt, {-kDiagonal, kDiagonal}, 139.486f, "Forward", 139.486f},
-        StickCase{"StraightUpAfterFlyingRight", "CarRight", Vec2{1, 0}, {0, 1}, -57.29578f, nullptr, std::nullopt},
-        StickCase{"StraightDownAfterFlyingLeft", "CarLeft", Vec2{-1, 0}, {0, -1}, 57.29578f, nullptr, std::nullopt}),
+        StickCase{"CarRightLeftDown",
+                  "CarRight",
+                  Vec2{1, 0},
+                  {-kDiagonal, -kDiagonal},
+                  40.514f,
+                  "Backward",
+                  40.514f},
+        StickCase{
+            "CarLeftLeftUp", "CarLeft", std::nullopt, {-kDiagonal, kDiagonal}, 139.486f, "Forward", 139.486f},
+        StickCase{
+            "StraightUpAfterFlyingRight", "CarRight", Vec2{1, 0}, {0, 1}, -57.29578f, nullptr, std::nullopt},
+        StickCase{"StraightDownAfterFlyingLeft",
+                  "CarLeft",
+                  Vec2{-1, 0},
+                  {0, -1},
+                  57.29578f,
+                  nullptr,
+                  std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpaceCarTest, ReleasingTheJoystickLetsTheCarCoast) {
@@ -162,7 +178,8 @@ TEST_P(SpaceCarIdleTest, IdleAnimationsCycleTwoAndThreeAfterTheFirst) {
   for (int i = 0; i < static_cast<int>(17.0f / kFrame); ++i) {
     Step();
     if (anim->AnimationName() == "Forward") continue;
-    if (clips.empty() || clips.back().first != anim->AnimationName()) clips.push_back({anim->AnimationName(), E().Time()});
+    if (clips.empty() || clips.back().first != anim->AnimationName())
+      clips.push_back({anim->AnimationName(), E().Time()});
   }
   ASSERT_EQ(clips.size(), c.clips.size());
   for (size_t i = 0; i < clips.size(); ++i) {
@@ -172,10 +189,11 @@ TEST_P(SpaceCarIdleTest, IdleAnimationsCycleTwoAndThreeAfterTheFirst) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpaceCarIdleTest,
-                         ::testing::Values(IdleCase{"StampedByNotMove", true, {"Idle 1", "Idle 2", "Idle 3", "Idle 2"}},
-                                           IdleCase{"NoStamp", false, {"Idle 2", "Idle 3", "Idle 2", "Idle 3"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpaceCarIdleTest,
+    ::testing::Values(IdleCase{"StampedByNotMove", true, {"Idle 1", "Idle 2", "Idle 3", "Idle 2"}},
+                      IdleCase{"NoStamp", false, {"Idle 2", "Idle 3", "Idle 2", "Idle 3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ps::testing

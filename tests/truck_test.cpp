@@ -36,12 +36,13 @@ std::string TruckLevel(const std::string& name, Ground ground = {}) {
     const Vec2 valley{0.55f, -7.5f};
     for (float side : {-1.0f, 1.0f}) {
       Vec2 c = valley + Rotate({3.0f * side, -0.5f}, 2.0f * side);
-      s << R"({"name": "Floor )" << (side < 0 ? "A" : "B") << R"(", "tag": "Wall", "layer": 9, "position": [)" << c.x
-        << ", " << c.y << R"(], "rotation": )" << 2.0f * side << R"(, "shape": {"type": "box", "size": [6, 1]}},)";
+      s << R"({"name": "Floor )" << (side < 0 ? "A" : "B") << R"(", "tag": "Wall", "layer": 9, "position": [)"
+        << c.x << ", " << c.y << R"(], "rotation": )" << 2.0f * side
+        << R"(, "shape": {"type": "box", "size": [6, 1]}},)";
     }
   } else {
-    s << R"({"name": "Floor", "tag": "Wall", "layer": 9, "position": [)" << floorCentre.x << ", " << floorCentre.y
-      << R"(], "rotation": )" << a << R"(, "shape": {"type": "box", "size": [11, 1]}},)";
+    s << R"({"name": "Floor", "tag": "Wall", "layer": 9, "position": [)" << floorCentre.x << ", "
+      << floorCentre.y << R"(], "rotation": )" << a << R"(, "shape": {"type": "box", "size": [11, 1]}},)";
   }
   s << R"({"template": "truck", "name": ")" << name << R"(", "position": [)" << truck.x << ", " << truck.y
     << R"(], "rotation": )" << a << "},";
@@ -258,8 +259,8 @@ TEST_P(TruckContactsTest, ContactsCountPerColliderAndTheBrakeHoldsOnlyAtTwo) {
 INSTANTIATE_TEST_SUITE_P(Table, TruckContactsTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "FrontWheelInAValley" : "OneFloor"; });
 
-void ExpectCycle(const std::vector<std::pair<std::string, float>>& clips, const std::vector<std::string>& names,
-                 float start) {
+void ExpectCycle(const std::vector<std::pair<std::string, float>>& clips,
+                 const std::vector<std::string>& names, float start) {
   ASSERT_EQ(clips.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(i);

@@ -1,9 +1,10 @@
 // Tutorials: hints that go at the first touch, tutorial objects that go with the win, the
 // stored completion, the demonstration hand, and the S / R switch of the interface.
+#include "level/tutorial.h"
+
 #include <cmath>
 #include <sstream>
 
-#include "level/tutorial.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/joystick.h"
 #include "tests/game_fixture.h"
@@ -89,11 +90,10 @@ TEST_P(TutorialStoredTest, ACompletedTutorialNeverShows) {
   EXPECT_EQ(Pref("Tutorial1"), stored) << "only a win writes the key";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TutorialStoredTest, ::testing::Values(0, 5, 3, -1),
-                         [](const auto& info) {
-                           int v = info.param;
-                           return v < 0 ? "StoredMinus" + std::to_string(-v) : "Stored" + std::to_string(v);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, TutorialStoredTest, ::testing::Values(0, 5, 3, -1), [](const auto& info) {
+  int v = info.param;
+  return v < 0 ? "StoredMinus" + std::to_string(-v) : "Stored" + std::to_string(v);
+});
 
 // Leaving before the win keeps the key at 0: the next visit shows the whole tutorial again.
 class TutorialLeaveTest : public TutorialTest, public ::testing::WithParamInterface<bool> {};

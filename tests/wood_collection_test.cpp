@@ -63,7 +63,8 @@ class WoodLoadTest : public WoodTest, public ::testing::WithParamInterface<LoadC
 TEST_P(WoodLoadTest, TheHoldStartsAtTheWinningLoadAndStopsBelowIt) {
   const LoadCase& c = GetParam();
   OpenWood(c.pieces);
-  for (int k = 1; k <= c.pieces; ++k) EXPECT_EQ(Get<WoodBlock>("Wood " + std::to_string(k))->woodMax, c.pieces);
+  for (int k = 1; k <= c.pieces; ++k)
+    EXPECT_EQ(Get<WoodBlock>("Wood " + std::to_string(k))->woodMax, c.pieces);
 
   for (int k = 1; k <= c.pieces; ++k) {
     SCOPED_TRACE("entry " + std::to_string(k));
@@ -95,8 +96,8 @@ TEST_P(WoodLoadTest, TheHoldStartsAtTheWinningLoadAndStopsBelowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WoodLoadTest,
-                         ::testing::Values(LoadCase{1, 1, 0}, LoadCase{4, 4, 3}, LoadCase{5, 3, 2}, LoadCase{6, 4, 3},
-                                           LoadCase{7, 4, 3}, LoadCase{10, 6, 5}),
+                         ::testing::Values(LoadCase{1, 1, 0}, LoadCase{4, 4, 3}, LoadCase{5, 3, 2},
+                                           LoadCase{6, 4, 3}, LoadCase{7, 4, 3}, LoadCase{10, 6, 5}),
                          [](const auto& info) { return std::to_string(info.param.pieces) + "Pieces"; });
 
 TEST_F(WoodTest, EntriesAboveHalfDelayTheNextStepOfTheCountdown) {
@@ -237,7 +238,8 @@ class KnockTest : public GameTest, public ::testing::WithParamInterface<const ch
       if (id <= seen) continue;
       lastVoice = std::max(lastVoice, id);
       for (int i = 0; i < 3; ++i)
-        if (heard == i && voice.clip == E().GetSystem<AudioSystem>()->clips().Find(sources[i]->clip)) ++voices;
+        if (heard == i && voice.clip == E().GetSystem<AudioSystem>()->clips().Find(sources[i]->clip))
+          ++voices;
     }
     if (heard >= 0) {
       EXPECT_EQ(voices, 1);

@@ -12,8 +12,8 @@
 namespace ps {
 
 bool Line::IsCountedTag(const std::string& tag) {
-  static constexpr std::array<std::string_view, 10> kCounted = {"Wall", "Line",   "Barrier", "Wheel",  "Box",
-                                                                 "Wood", "Car",    "BapBenh", "ConLac", "GaiXoay"};
+  static constexpr std::array<std::string_view, 10> kCounted = {
+      "Wall", "Line", "Barrier", "Wheel", "Box", "Wood", "Car", "BapBenh", "ConLac", "GaiXoay"};
   return std::find(kCounted.begin(), kCounted.end(), tag) != kCounted.end();
 }
 

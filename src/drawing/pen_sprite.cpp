@@ -37,7 +37,9 @@ void PenSprite::Update() {
   ShowPenSpriteWhenDrawLine();
 }
 
-void PenSprite::FollowDrawLine() { Follow(object(), drawLine_); }
+void PenSprite::FollowDrawLine() {
+  Follow(object(), drawLine_);
+}
 
 void PenSprite::ShowPenSpriteWhenDrawLine() {
   Object* pen = penSprite.Get();
@@ -47,15 +49,21 @@ void PenSprite::ShowPenSpriteWhenDrawLine() {
   pen->SetActive(drawing && !paused);
 }
 
-void PenSprite::DescribeFields(FieldVisitor& v) { v.Field("penSprite", penSprite); }
+void PenSprite::DescribeFields(FieldVisitor& v) {
+  v.Field("penSprite", penSprite);
+}
 
-void TempPenSprite::Start() { drawLine_ = FindDrawLine(engine()); }
+void TempPenSprite::Start() {
+  drawLine_ = FindDrawLine(engine());
+}
 
 void TempPenSprite::Update() {
   Follow(object(), drawLine_);
   if (Object* first = object().Child(0)) first->SetActive(drawLine_ && drawLine_->line);
 }
 
-void EffectsPen::Update() { object().SetLocalRotation(object().LocalRotation() + 10.0f * engine().DeltaTime()); }
+void EffectsPen::Update() {
+  object().SetLocalRotation(object().LocalRotation() + 10.0f * engine().DeltaTime());
+}
 
 }  // namespace ps

@@ -13,11 +13,14 @@
 namespace ps {
 namespace {
 
-std::vector<ObjectRef> Refs(const std::vector<Object*>& objects) { return {objects.begin(), objects.end()}; }
+std::vector<ObjectRef> Refs(const std::vector<Object*>& objects) {
+  return {objects.begin(), objects.end()};
+}
 
 void SetBodyType(const ObjectRef& ref, bool drawing) {
   if (Object* o = ref.Get())
-    if (auto* body = o->GetComponent<Rigidbody2D>()) body->SetBodyType(drawing ? BodyType::kStatic : BodyType::kDynamic);
+    if (auto* body = o->GetComponent<Rigidbody2D>())
+      body->SetBodyType(drawing ? BodyType::kStatic : BodyType::kDynamic);
 }
 
 }  // namespace
@@ -34,7 +37,9 @@ void TempDrawLine::Start() {
   wood = Refs(engine().FindAllWithTag("Wood"));
 }
 
-bool TempDrawLine::Paused() const { return uiControl && uiControl->stopDrawLine; }
+bool TempDrawLine::Paused() const {
+  return uiControl && uiControl->stopDrawLine;
+}
 
 void TempDrawLine::SetDrawingSound(bool on) {
   if (!uiControl) return;
@@ -75,7 +80,8 @@ void TempDrawLine::StopPhysics() {
 
 void TempDrawLine::CheckBlockLayer() {
   Input& input = engine().input();
-  if (input.TouchCount() == 1 && cam) mousePos = cam->ScreenToWorld(input.TouchPosition(0), engine().ScreenSize());
+  if (input.TouchCount() == 1 && cam)
+    mousePos = cam->ScreenToWorld(input.TouchPosition(0), engine().ScreenSize());
   hit = nullptr;
   if (auto* physics = engine().GetSystem<PhysicsSystem>())
     hit = physics->OverlapCircle(mousePos, lineWidth * 0.5f, static_cast<uint32_t>(blockLayer));

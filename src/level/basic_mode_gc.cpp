@@ -10,8 +10,12 @@ void BasicModeGC::Start() {
   FindPartners();
 }
 
-bool BasicModeGC::Holding() const { return target && target->beginCountTime; }
-float BasicModeGC::HoldBegan() const { return target ? target->timeLine : 0.0f; }
+bool BasicModeGC::Holding() const {
+  return target && target->beginCountTime;
+}
+float BasicModeGC::HoldBegan() const {
+  return target ? target->timeLine : 0.0f;
+}
 
 void BasicModeGC::DescribeFields(FieldVisitor& v) {
   WinCountdown::DescribeFields(v);

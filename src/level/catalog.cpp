@@ -27,16 +27,24 @@ int SceneOfLevel(int mode, int level) {
   return m ? m->base + level : -1;
 }
 
-int PageOfLevel(int level) { return (level - 1) / kLevelsPerPage; }
+int PageOfLevel(int level) {
+  return (level - 1) / kLevelsPerPage;
+}
 
 std::string StarKey(int mode, int level) {
   const Mode* m = ModeByNumber(mode);
   return std::string(m ? m->starPrefix : "M0StarLevel") + std::to_string(level);
 }
 
-std::string PenKey(int pen) { return "Pen" + std::to_string(pen); }
-std::string TutorialKey(int sceneIndex) { return "Tutorial" + std::to_string(sceneIndex); }
-std::string UnlockModeKey(int mode) { return "UnlockMode" + std::to_string(mode); }
+std::string PenKey(int pen) {
+  return "Pen" + std::to_string(pen);
+}
+std::string TutorialKey(int sceneIndex) {
+  return "Tutorial" + std::to_string(sceneIndex);
+}
+std::string UnlockModeKey(int mode) {
+  return "UnlockMode" + std::to_string(mode);
+}
 
 std::optional<int> NumberAt(const std::string& name, size_t first) {
   if (name.size() <= first) return std::nullopt;

@@ -21,7 +21,9 @@ void Knock(Engine& engine, const ObjectRef& woodAudios, float& lastKnock) {
       if (auto* sound = child->GetComponent<AudioSource>()) sound->Play();
 }
 
-void WoodBlock::Start() { FindPartners(); }
+void WoodBlock::Start() {
+  FindPartners();
+}
 
 void WoodBlock::FindPartners() {
   if (partnersFound_) return;
@@ -53,7 +55,9 @@ void WoodBlock::OnTriggerExit(const Contact& contact) {
   if (short_) collectWood->beginCountTime = false;
 }
 
-void WoodBlock::OnCollisionExit(const Contact&) { Knock(engine(), woodAudios, timeLine); }
+void WoodBlock::OnCollisionExit(const Contact&) {
+  Knock(engine(), woodAudios, timeLine);
+}
 
 void WoodBlock::DescribeFields(FieldVisitor& v) {
   v.Field("woodMax", woodMax);
@@ -61,9 +65,13 @@ void WoodBlock::DescribeFields(FieldVisitor& v) {
   v.Field("timeLine", timeLine);
 }
 
-void Box::Start() { woodAudios = engine().Find("Wood Audios"); }
+void Box::Start() {
+  woodAudios = engine().Find("Wood Audios");
+}
 
-void Box::OnCollisionExit(const Contact&) { Knock(engine(), woodAudios, timeLine); }
+void Box::OnCollisionExit(const Contact&) {
+  Knock(engine(), woodAudios, timeLine);
+}
 
 void Box::DescribeFields(FieldVisitor& v) {
   v.Field("woodAudios", woodAudios);

@@ -17,7 +17,9 @@ void GaiXoay::Update() {
   object().SetLocalRotation(object().LocalRotation() + (huongXoay ? step : -step));
 }
 
-void GaiXoay::DescribeFields(FieldVisitor& v) { v.Field("huongXoay", huongXoay); }
+void GaiXoay::DescribeFields(FieldVisitor& v) {
+  v.Field("huongXoay", huongXoay);
+}
 
 void ElevateControl::Start() {
   if (Object* o = engine().Find("MainUI")) basicModeGC = o->GetComponent<BasicModeGC>();
@@ -70,15 +72,21 @@ void LineInsideWater::Update() {
   thisRb->SetVelocity({0.0f, speed});
 }
 
-void LineInsideWater::DescribeFields(FieldVisitor& v) { v.Field("speed", speed); }
+void LineInsideWater::DescribeFields(FieldVisitor& v) {
+  v.Field("speed", speed);
+}
 
 void EffectsUpDown::Start() {
   scaleX = object().LocalScale().x;
   scaleY = object().LocalScale().y;
 }
 
-void EffectsUpDown::DownEffects() { object().SetLocalScale({0.8f * scaleX, 0.8f * scaleY, 0.0f}); }
-void EffectsUpDown::UpEffects() { object().SetLocalScale({scaleX, scaleY, 0.0f}); }
+void EffectsUpDown::DownEffects() {
+  object().SetLocalScale({0.8f * scaleX, 0.8f * scaleY, 0.0f});
+}
+void EffectsUpDown::UpEffects() {
+  object().SetLocalScale({scaleX, scaleY, 0.0f});
+}
 
 void EffectsUpDown::DescribeFields(FieldVisitor& v) {
   v.Field("scaleX", scaleX);

@@ -84,7 +84,9 @@ void TutorialDraw::DescribeFields(FieldVisitor& v) {
   v.Field("speed", speed);
 }
 
-void TutorialDraw::DescribeOperations(OperationList& ops) { ops.Add("AutoDrawLine", [this] { AutoDrawLine(); }); }
+void TutorialDraw::DescribeOperations(OperationList& ops) {
+  ops.Add("AutoDrawLine", [this] { AutoDrawLine(); });
+}
 
 void UIoff::Start() {
   for (Object* o : engine().FindAllWithTag("uiOFF")) uiOFF.push_back(o);

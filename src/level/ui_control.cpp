@@ -60,16 +60,24 @@ void UIControl::ShowStar() {
   if (countStar == 0) hide(star1);
 }
 
-void UIControl::PauseDrawLine() { stopDrawLine = true; }
+void UIControl::PauseDrawLine() {
+  stopDrawLine = true;
+}
 
-void UIControl::ResumeDrawLine() { StartSequence(DrawLineON()); }
+void UIControl::ResumeDrawLine() {
+  StartSequence(DrawLineON());
+}
 
 Sequence UIControl::DrawLineON() {
   return Sequence{}.Wait(0.1f).Then([this] { stopDrawLine = false; });
 }
 
-void UIControl::MoveLeft() { moveLeft = true; }
-void UIControl::MoveRight() { moveRight = true; }
+void UIControl::MoveLeft() {
+  moveLeft = true;
+}
+void UIControl::MoveRight() {
+  moveRight = true;
+}
 
 void UIControl::NotMove() {
   moveLeft = false;
@@ -79,21 +87,29 @@ void UIControl::NotMove() {
       if (auto* timer = dynamic_cast<CarIdleTimer*>(component.get())) timer->countTime = engine().Time();
 }
 
-void UIControl::Reset() { StartSequence(WaitReset()); }
+void UIControl::Reset() {
+  StartSequence(WaitReset());
+}
 
 Sequence UIControl::WaitReset() {
   return Sequence{}.Wait(0.26f).Then([this] { engine().LoadScene(engine().ActiveSceneIndex()); });
 }
 
-void UIControl::GoHome() { engine().LoadSceneInBackground(catalog::kHome); }
+void UIControl::GoHome() {
+  engine().LoadSceneInBackground(catalog::kHome);
+}
 
 void UIControl::SelectLevel() {
   if (const catalog::Mode* m = catalog::ModeOfScene(engine().ActiveSceneIndex()))
     engine().LoadSceneInBackground(m->selectScene);
 }
 
-void UIControl::SellectLevelInLevelComplete() { SelectLevel(); }
-void UIControl::SellectLevelInSetting() { SelectLevel(); }
+void UIControl::SellectLevelInLevelComplete() {
+  SelectLevel();
+}
+void UIControl::SellectLevelInSetting() {
+  SelectLevel();
+}
 
 void UIControl::NextScene() {
   int i = engine().ActiveSceneIndex();

@@ -49,7 +49,8 @@ void WinCountdown::CountTimeWin() {
     if (tempSecond < 3.0f && engine().Time() > HoldBegan() + tempSecond + 1.0f) {
       threeSecond -= 1.0f;
       tempSecond += 1.0f;
-      if (TextLabel* label = countTime.Get()) label->SetText(std::to_string(static_cast<int>(std::lround(threeSecond))));
+      if (TextLabel* label = countTime.Get())
+        label->SetText(std::to_string(static_cast<int>(std::lround(threeSecond))));
     }
     if (threeSecond > 1.0f) {
       Switch(countTime.Get(), true);

@@ -29,16 +29,31 @@ void HomeUI::Start() {
   Show(musicON, prefs.GetInt(catalog::kMusic) == 0);
 }
 
-void HomeUI::LoadHome() { engine().LoadSceneInBackground(catalog::kHome); }
-void HomeUI::LoadStartGame() { engine().LoadScene(catalog::kTitleScene); }
-void HomeUI::LoadSellectLevelBasicMode() { engine().LoadSceneInBackground(catalog::kModes[0].selectScene); }
-void HomeUI::LoadSellectLevelCollectWood() { engine().LoadSceneInBackground(catalog::kModes[1].selectScene); }
-void HomeUI::LoadSellectLevelWaterMode() { engine().LoadSceneInBackground(catalog::kModes[2].selectScene); }
-void HomeUI::LoadSellectLevelSpaceMode() { engine().LoadSceneInBackground(catalog::kModes[3].selectScene); }
-void HomeUI::GoShop() { engine().LoadSceneInBackground(catalog::kShop); }
+void HomeUI::LoadHome() {
+  engine().LoadSceneInBackground(catalog::kHome);
+}
+void HomeUI::LoadStartGame() {
+  engine().LoadScene(catalog::kTitleScene);
+}
+void HomeUI::LoadSellectLevelBasicMode() {
+  engine().LoadSceneInBackground(catalog::kModes[0].selectScene);
+}
+void HomeUI::LoadSellectLevelCollectWood() {
+  engine().LoadSceneInBackground(catalog::kModes[1].selectScene);
+}
+void HomeUI::LoadSellectLevelWaterMode() {
+  engine().LoadSceneInBackground(catalog::kModes[2].selectScene);
+}
+void HomeUI::LoadSellectLevelSpaceMode() {
+  engine().LoadSceneInBackground(catalog::kModes[3].selectScene);
+}
+void HomeUI::GoShop() {
+  engine().LoadSceneInBackground(catalog::kShop);
+}
 
 void HomeUI::ShowCoin() {
-  if (TextLabel* label = showCoin.Get()) label->SetText(std::to_string(engine().prefs().GetInt(catalog::kCoin)));
+  if (TextLabel* label = showCoin.Get())
+    label->SetText(std::to_string(engine().prefs().GetInt(catalog::kCoin)));
 }
 
 void HomeUI::DescribeFields(FieldVisitor& v) {
@@ -132,7 +147,9 @@ void RateGame::NoRate() {
   Close();
 }
 
-void RateGame::DescribeFields(FieldVisitor& v) { v.Field("panelRate", panelRate); }
+void RateGame::DescribeFields(FieldVisitor& v) {
+  v.Field("panelRate", panelRate);
+}
 
 void RateGame::DescribeOperations(OperationList& ops) {
   ops.Add("Rate", [this] { Rate(); });

@@ -40,9 +40,13 @@ void SwipeMenu::WhatPage() {
       if (Object* o = page[i].Get()) o->SetActive(true);
 }
 
-void SwipeMenu::NextPage() { pager::Next(Pager(), maxPage); }
+void SwipeMenu::NextPage() {
+  pager::Next(Pager(), maxPage);
+}
 
-void SwipeMenu::BackPage() { pager::Back(Pager()); }
+void SwipeMenu::BackPage() {
+  pager::Back(Pager());
+}
 
 void SwipeMenu::DescribeFields(FieldVisitor& v) {
   v.Field("scrollbar", scrollbar);
@@ -100,16 +104,24 @@ void Level::DescribeFields(FieldVisitor& v) {
   v.Field("star3", star3);
 }
 
-void Level::DescribeOperations(OperationList& ops) { ops.Add("LoadScene", [this] { LoadScene(); }); }
+void Level::DescribeOperations(OperationList& ops) {
+  ops.Add("LoadScene", [this] { LoadScene(); });
+}
 
 void LoadSceneTemp::Start() {
   levelNumber = catalog::NumberAt(object().Name(), 7).value_or(0);
   if (TextLabel* label = levelName.Get()) label->SetText(std::to_string(levelNumber));
 }
 
-void LoadSceneTemp::LoadScene01() { engine().LoadScene(catalog::kExtraScenes[0]); }
-void LoadSceneTemp::LoadScene02() { engine().LoadScene(catalog::kExtraScenes[1]); }
-void LoadSceneTemp::LoadScene03() { engine().LoadScene(catalog::kExtraScenes[2]); }
+void LoadSceneTemp::LoadScene01() {
+  engine().LoadScene(catalog::kExtraScenes[0]);
+}
+void LoadSceneTemp::LoadScene02() {
+  engine().LoadScene(catalog::kExtraScenes[1]);
+}
+void LoadSceneTemp::LoadScene03() {
+  engine().LoadScene(catalog::kExtraScenes[2]);
+}
 
 void LoadSceneTemp::DescribeFields(FieldVisitor& v) {
   v.Field("levelName", levelName);

@@ -2,8 +2,8 @@
 
 #include "level/catalog.h"
 #include "menus/pager.h"
-#include "platform/engine.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_rect.h"
@@ -51,9 +51,13 @@ void SelectMode::ShowModeName() {
   }
 }
 
-void SelectMode::NextPage() { pager::Next(Pager(), maxMode); }
+void SelectMode::NextPage() {
+  pager::Next(Pager(), maxMode);
+}
 
-void SelectMode::BackPage() { pager::Back(Pager()); }
+void SelectMode::BackPage() {
+  pager::Back(Pager());
+}
 
 void SelectMode::DescribeFields(FieldVisitor& v) {
   v.Field("scrollbar", scrollbar);
@@ -76,10 +80,14 @@ void SelectMode::DescribeOperations(OperationList& ops) {
 
 int StarUnlockMode::Threshold(int mode) {
   switch (mode) {
-    case 2: return 30;
-    case 3: return 90;
-    case 4: return 150;
-    default: return 0;
+    case 2:
+      return 30;
+    case 3:
+      return 90;
+    case 4:
+      return 150;
+    default:
+      return 0;
   }
 }
 
@@ -125,6 +133,8 @@ void StarUnlockMode::DescribeFields(FieldVisitor& v) {
   v.Field("anim", anim);
 }
 
-void StarUnlockMode::DescribeOperations(OperationList& ops) { ops.Add("UnlockMode", [this] { UnlockMode(); }); }
+void StarUnlockMode::DescribeOperations(OperationList& ops) {
+  ops.Add("UnlockMode", [this] { UnlockMode(); });
+}
 
 }  // namespace ps

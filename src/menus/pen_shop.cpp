@@ -15,7 +15,9 @@ void Show(const ObjectRef& ref, bool shown) {
 
 }  // namespace
 
-void PenShop::Start() { pos = pager::Positions(object().ChildCount(), distance); }
+void PenShop::Start() {
+  pos = pager::Positions(object().ChildCount(), distance);
+}
 
 void PenShop::Update() {
   ChangePage();
@@ -84,10 +86,13 @@ void ShopControl::Start() {
 }
 
 void ShopControl::ShowCoin() {
-  if (TextLabel* label = showCoin.Get()) label->SetText(std::to_string(engine().prefs().GetInt(catalog::kCoin)));
+  if (TextLabel* label = showCoin.Get())
+    label->SetText(std::to_string(engine().prefs().GetInt(catalog::kCoin)));
 }
 
-void ShopControl::GoHome() { engine().LoadSceneInBackground(catalog::kHome); }
+void ShopControl::GoHome() {
+  engine().LoadSceneInBackground(catalog::kHome);
+}
 
 void ShopControl::DescribeFields(FieldVisitor& v) {
   v.Field("showCoin", showCoin);
@@ -105,14 +110,10 @@ void StartGame::Update() {
 }
 
 Sequence StartGame::StopRotate(float seconds) {
-  return Sequence{}
-      .Wait(seconds)
-      .Then([this] { SetEnabled(false); })
-      .Wait(0.2f)
-      .Then([this] {
-        Show(temp_box, false);
-        Show(start_button, true);
-      });
+  return Sequence{}.Wait(seconds).Then([this] { SetEnabled(false); }).Wait(0.2f).Then([this] {
+    Show(temp_box, false);
+    Show(start_button, true);
+  });
 }
 
 void StartGame::DescribeFields(FieldVisitor& v) {

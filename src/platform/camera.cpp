@@ -23,6 +23,8 @@ Vec2 Camera::WorldToScreen(Vec2 world, Vec2 screen) const {
   return {(world.x - centre.x) / upp + screen.x * 0.5f, (world.y - centre.y) / upp + screen.y * 0.5f};
 }
 
-void Camera::DescribeFields(FieldVisitor& v) { v.Field("backdrop", backdrop); }
+void Camera::DescribeFields(FieldVisitor& v) {
+  v.Field("backdrop", backdrop);
+}
 
 }  // namespace ps

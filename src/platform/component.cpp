@@ -5,7 +5,9 @@
 
 namespace ps {
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -13,8 +15,12 @@ void Component::SetEnabled(bool enabled) {
   object_->engine().OnEnabledChanged(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_->ActiveInHierarchy();
+}
 
-void Component::StartSequence(Sequence sequence) { object_->engine().StartSequence(*this, std::move(sequence)); }
+void Component::StartSequence(Sequence sequence) {
+  object_->engine().StartSequence(*this, std::move(sequence));
+}
 
 }  // namespace ps

@@ -25,7 +25,9 @@ struct Contact {
 #define PS_COMPONENT(Type)                        \
  public:                                          \
   static constexpr const char* kTypeName = #Type; \
-  const char* TypeName() const override { return kTypeName; }
+  const char* TypeName() const override {         \
+    return kTypeName;                             \
+  }
 
 class Component {
  public:

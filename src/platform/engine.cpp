@@ -108,7 +108,9 @@ void Engine::ForEachObject(const std::function<void(Object&)>& fn) const {
   }
 }
 
-Camera* Engine::MainCamera() const { return FindComponent<Camera>(); }
+Camera* Engine::MainCamera() const {
+  return FindComponent<Camera>();
+}
 
 // ---------------------------------------------------------------- components
 
@@ -160,10 +162,18 @@ void Engine::DeliverContact(Object* receiver, ContactKind kind, const Contact& c
     Component* c = receiver->components_[i].get();
     if (c->destroyed_) continue;
     switch (kind) {
-      case ContactKind::kTriggerEnter: c->OnTriggerEnter(contact); break;
-      case ContactKind::kTriggerExit: c->OnTriggerExit(contact); break;
-      case ContactKind::kCollisionEnter: c->OnCollisionEnter(contact); break;
-      case ContactKind::kCollisionExit: c->OnCollisionExit(contact); break;
+      case ContactKind::kTriggerEnter:
+        c->OnTriggerEnter(contact);
+        break;
+      case ContactKind::kTriggerExit:
+        c->OnTriggerExit(contact);
+        break;
+      case ContactKind::kCollisionEnter:
+        c->OnCollisionEnter(contact);
+        break;
+      case ContactKind::kCollisionExit:
+        c->OnCollisionExit(contact);
+        break;
     }
   }
 }
@@ -361,10 +371,18 @@ void Engine::RequestLoad(PendingLoad load) {
   pendingLoad_ = load;
 }
 
-void Engine::LoadScene(int index) { RequestLoad({index, "", 0}); }
-void Engine::LoadScene(const std::string& name) { RequestLoad({std::nullopt, name, 0}); }
-void Engine::LoadSceneInBackground(const std::string& name) { RequestLoad({std::nullopt, name, 1}); }
-void Engine::LoadSceneInBackground(int index) { RequestLoad({index, "", 1}); }
+void Engine::LoadScene(int index) {
+  RequestLoad({index, "", 0});
+}
+void Engine::LoadScene(const std::string& name) {
+  RequestLoad({std::nullopt, name, 0});
+}
+void Engine::LoadSceneInBackground(const std::string& name) {
+  RequestLoad({std::nullopt, name, 1});
+}
+void Engine::LoadSceneInBackground(int index) {
+  RequestLoad({index, "", 1});
+}
 
 bool Engine::LoadSceneNow(int index) {
   const SceneInfo* info = FindScene(index);

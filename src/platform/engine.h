@@ -31,12 +31,12 @@ class Renderer;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void OnSceneUnloaded() {}  // the old scene's objects are gone
-  virtual void OnSceneLoading() {}   // before the new scene is built (fresh physics world)
-  virtual void InputPhase() {}       // step 1: widgets receive pointer events
+  virtual void OnSceneUnloaded() {}    // the old scene's objects are gone
+  virtual void OnSceneLoading() {}     // before the new scene is built (fresh physics world)
+  virtual void InputPhase() {}         // step 1: widgets receive pointer events
   virtual void PhysicsPhase(float) {}  // step 2: given this frame's duration
-  virtual void AfterFrame() {}       // after step 6: audio follows its sources
-  virtual void Render(Renderer&) {}  // step 7, in the order systems were added
+  virtual void AfterFrame() {}         // after step 6: audio follows its sources
+  virtual void Render(Renderer&) {}    // step 7, in the order systems were added
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -65,9 +65,9 @@ class Engine {
   // Deferred to the end of the frame; destroying what is already going does nothing.
   void Destroy(Object* object);
   void KeepAcrossLoads(Object* object);
-  Object* Find(std::string_view name) const;  // first active object in creation order
-  Object* FindAnywhere(std::string_view name) const;  // inactive ones too (scene builders)
-  Object* FindPath(std::string_view path) const;      // "MainUI/Star3", inactive ones too
+  Object* Find(std::string_view name) const;                        // first active object in creation order
+  Object* FindAnywhere(std::string_view name) const;                // inactive ones too (scene builders)
+  Object* FindPath(std::string_view path) const;                    // "MainUI/Star3", inactive ones too
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;  // active objects only
   template <class T>
   T* FindComponent() const;  // first component of that type on an active object

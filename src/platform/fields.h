@@ -63,7 +63,8 @@ class FieldVisitor {
   virtual void Field(const char*, TemplateRef&) {}
   template <class T>
   void Field(const char* name, Ref<T>& ref) {
-    Field(name, static_cast<RefBase&>(ref), [](RefBase& r, Object* o) { return static_cast<Ref<T>&>(r).BindTo(o); });
+    Field(name, static_cast<RefBase&>(ref),
+          [](RefBase& r, Object* o) { return static_cast<Ref<T>&>(r).BindTo(o); });
   }
 };
 

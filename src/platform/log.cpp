@@ -15,10 +15,13 @@ void Log::Error(std::string text) {
   lines_.push_back({Level::kError, std::move(text)});
 }
 
-bool Log::Contains(const std::string& text) const { return Count(text) > 0; }
+bool Log::Contains(const std::string& text) const {
+  return Count(text) > 0;
+}
 
 int Log::Count(const std::string& text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 }  // namespace ps

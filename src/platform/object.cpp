@@ -8,7 +8,9 @@ Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::m
   id_ = object_slots::Acquire(this);
 }
 
-Object::~Object() { object_slots::Release(id_); }
+Object::~Object() {
+  object_slots::Release(id_);
+}
 
 bool Object::ActiveInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
@@ -45,7 +47,9 @@ Object* Object::FindChild(std::string_view name) const {
   return nullptr;
 }
 
-std::string Object::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string Object::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
 
 void Object::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -93,9 +97,13 @@ void Object::SetPosition(Vec3 p) {
   SetLocalPosition({xy.x, xy.y, p.z - parent_->Position().z});
 }
 
-float Object::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+float Object::Rotation() const {
+  return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+}
 
-void Object::SetRotation(float degrees) { SetLocalRotation(parent_ ? degrees - parent_->Rotation() : degrees); }
+void Object::SetRotation(float degrees) {
+  SetLocalRotation(parent_ ? degrees - parent_->Rotation() : degrees);
+}
 
 void Object::SetWorldPoseFromBody(Vec2 position, float degrees) {
   if (parent_) {

@@ -59,6 +59,8 @@ Object* Resolve(ObjectId id) {
 
 ObjectRef::ObjectRef(Object* object) : id_(object ? object->Id() : ObjectId{}) {}
 
-Object* ObjectRef::Get() const { return object_slots::Resolve(id_); }
+Object* ObjectRef::Get() const {
+  return object_slots::Resolve(id_);
+}
 
 }  // namespace ps

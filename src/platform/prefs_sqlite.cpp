@@ -16,8 +16,9 @@ namespace {
 class SqliteStore : public PreferenceStore {
  public:
   SqliteStore(sqlite3* db, std::map<std::string, int> values) : db_(db), values_(std::move(values)) {
-    sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2",
-                       -1, &upsert_, nullptr);
+    sqlite3_prepare_v2(
+        db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", -1,
+        &upsert_, nullptr);
   }
   ~SqliteStore() override {
     sqlite3_finalize(upsert_);
@@ -89,9 +90,9 @@ sqlite3* TryOpen(const std::string& path, std::map<std::string, int>& values, st
 }
 
 std::string AsideName(const std::string& path) {
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+  auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   std::string base = path + ".damaged-" + std::to_string(stamp);
   std::string candidate = base;
   for (int n = 1; std::filesystem::exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
@@ -114,8 +115,8 @@ std::unique_ptr<PreferenceStore> OpenSqliteStore(const std::string& path, Log& l
   std::filesystem::rename(path, aside, ec);
   for (const char* suffix : {"-wal", "-shm"})
     if (std::filesystem::exists(path + suffix)) std::filesystem::rename(path + suffix, aside + suffix, ec);
-  std::string message = "Stored progress in " + path + " could not be read (" + error + "); it was moved to " +
-                        aside + " and a fresh store was started";
+  std::string message = "Stored progress in " + path + " could not be read (" + error +
+                        "); it was moved to " + aside + " and a fresh store was started";
   log.Error(message);
   std::fprintf(stderr, "penstroke: %s\n", message.c_str());
 

@@ -22,10 +22,13 @@ struct Fill {
 Fill FillFor(int pen) {
   switch (pen) {
     case 1:
-    case 2: return {20, 10};
+    case 2:
+      return {20, 10};
     case 3:
-    case 4: return {10, 5};
-    default: return {5, 2};
+    case 4:
+      return {10, 5};
+    default:
+      return {5, 2};
   }
 }
 
@@ -109,6 +112,8 @@ void LoadPenClaim::DescribeFields(FieldVisitor& v) {
   v.Field("musicWin", musicWin);
 }
 
-void LoadPenClaim::DescribeOperations(OperationList& ops) { ops.Add("ClaimPen", [this] { ClaimPen(); }); }
+void LoadPenClaim::DescribeOperations(OperationList& ops) {
+  ops.Add("ClaimPen", [this] { ClaimPen(); });
+}
 
 }  // namespace ps

@@ -23,8 +23,8 @@ namespace {
 void RegisterLevel(Engine& engine, LevelDescription level) {
   int index = level.sceneIndex >= 0 ? level.sceneIndex : catalog::SceneOfLevel(level.mode, level.level);
   std::string name = level.sceneIndex >= 0 ? "Sandbox " + std::to_string(index)
-                                           : std::string(catalog::ModeByNumber(level.mode)->selectScene) + " " +
-                                                 std::to_string(level.level);
+                                           : std::string(catalog::ModeByNumber(level.mode)->selectScene) +
+                                                 " " + std::to_string(level.level);
   engine.RegisterScene(index, name, [level = std::move(level)](Engine& e) { BuildLevelScene(e, level); });
 }
 

@@ -10,7 +10,8 @@ void JsonReader::Fail(const std::string& place, const std::string& problem) cons
   throw LevelFileError(file_ + ": " + place + ": " + problem);
 }
 
-void JsonReader::Only(const json& obj, std::initializer_list<const char*> allowed, const std::string& place) const {
+void JsonReader::Only(const json& obj, std::initializer_list<const char*> allowed,
+                      const std::string& place) const {
   for (auto it = obj.begin(); it != obj.end(); ++it)
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
       Fail(place, "unknown field '" + it.key() + "'");
@@ -47,7 +48,8 @@ std::string JsonReader::String(const json& v, const std::string& place) const {
 }
 
 Vec2 JsonReader::Pair(const json& v, const std::string& place) const {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(place, "expected [x, y]");
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    Fail(place, "expected [x, y]");
   return {v[0].get<float>(), v[1].get<float>()};
 }
 

@@ -18,7 +18,8 @@ class JsonReader {
 
   [[noreturn]] void Fail(const std::string& place, const std::string& problem) const;
   // Every key of `obj` must be one of `allowed`.
-  void Only(const nlohmann::json& obj, std::initializer_list<const char*> allowed, const std::string& place) const;
+  void Only(const nlohmann::json& obj, std::initializer_list<const char*> allowed,
+            const std::string& place) const;
   const nlohmann::json& Need(const nlohmann::json& obj, const char* key, const std::string& place) const;
   void RequireObject(const nlohmann::json& v, const std::string& place) const;
 

@@ -58,7 +58,8 @@ class FieldSetter : public FieldVisitor {
     if (auto* j = Take(name)) {
       if (!j->is_array()) r_.Fail(At(name), "expected a list of object paths");
       std::vector<std::string> paths;
-      for (size_t i = 0; i < j->size(); ++i) paths.push_back(Path((*j)[i], At(name) + "[" + std::to_string(i) + "]"));
+      for (size_t i = 0; i < j->size(); ++i)
+        paths.push_back(Path((*j)[i], At(name) + "[" + std::to_string(i) + "]"));
       deferred_.push_back([&v, paths](const auto& find) {
         v.clear();
         for (const auto& p : paths) v.push_back(find(p));
@@ -177,8 +178,9 @@ class Walker {
       Template(o, place);
       return;
     }
-    r_.Only(o, {"name", "tag", "layer", "position", "rotation", "scale", "active", "shape", "body", "trigger",
-                "friction", "bounciness", "density", "look", "components", "children", "comment"},
+    r_.Only(o,
+            {"name", "tag", "layer", "position", "rotation", "scale", "active", "shape", "body", "trigger",
+             "friction", "bounciness", "density", "look", "components", "children", "comment"},
             place);
     std::string name = r_.String(r_.Need(o, "name", place), place + ".name");
     std::string path = prefix.empty() ? name : prefix + "/" + name;
@@ -259,9 +261,11 @@ class Walker {
       return spec;
     }
     r_.RequireObject(b, place);
-    r_.Only(b, {"type", "gravityScale", "mass", "linearDrag", "angularDrag", "fixedRotation", "bullet"}, place);
+    r_.Only(b, {"type", "gravityScale", "mass", "linearDrag", "angularDrag", "fixedRotation", "bullet"},
+            place);
     std::string type = r_.String(r_.Need(b, "type", place), place + ".type");
-    if (!ParseBodyType(type, spec.type)) r_.Fail(place + ".type", "expected \"dynamic\", \"static\" or \"kinematic\"");
+    if (!ParseBodyType(type, spec.type))
+      r_.Fail(place + ".type", "expected \"dynamic\", \"static\" or \"kinematic\"");
     spec.gravityScale = r_.NumberOr(b, "gravityScale", 1.0f, place);
     spec.mass = r_.NumberOr(b, "mass", 0.0f, place);
     spec.linearDrag = r_.NumberOr(b, "linearDrag", 0.0f, place);
@@ -289,7 +293,8 @@ class Walker {
       spec.kind = type == "polygon" ? ShapeSpec::Kind::kPolygon : ShapeSpec::Kind::kPolyline;
       spec.points = r_.Points(r_.Need(s, "points", place), place + ".points");
       size_t need = type == "polygon" ? 3 : 2;
-      if (spec.points.size() < need) r_.Fail(place + ".points", "needs at least " + std::to_string(need) + " points");
+      if (spec.points.size() < need)
+        r_.Fail(place + ".points", "needs at least " + std::to_string(need) + " points");
       spec.edgeRadius = r_.NumberOr(s, "edgeRadius", 0.0f, place);
     } else {
       r_.Fail(place + ".type", "unknown shape '" + type + "' (box, circle, polygon, polyline)");
@@ -299,7 +304,9 @@ class Walker {
 
   LookSpec Look(const json& l, const std::string& place) {
     r_.RequireObject(l, place);
-    r_.Only(l, {"kind", "fill", "outline", "dashed", "visible", "order", "text", "height", "width", "bold", "points"},
+    r_.Only(l,
+            {"kind", "fill", "outline", "dashed", "visible", "order", "text", "height", "width", "bold",
+             "points"},
             place);
     LookSpec spec;
     std::string kind = r_.StringOr(l, "kind", "shape", place);
@@ -346,8 +353,9 @@ class Walker {
   }
 
   void Template(const json& o, const std::string& place) {
-    r_.Only(o, {"template", "name", "position", "rotation", "size", "radius", "speed", "counterClockwise", "up", "down",
-                "pivot", "color", "ball", "comment"},
+    r_.Only(o,
+            {"template", "name", "position", "rotation", "size", "radius", "speed", "counterClockwise", "up",
+             "down", "pivot", "color", "ball", "comment"},
             place);
     std::string kind = r_.String(o["template"], place + ".template");
     PropParams p;
@@ -369,16 +377,18 @@ class Walker {
       const char* defaultName;
     };
     static const Kind kKinds[] = {
-        {"truck", BuildTruck, "CarRight"}, {"spaceCar", BuildSpaceCar, "CarRight"}, {"box", BuildDeliveryBox, "Box"},
-        {"target", BuildGoal, "Target"},   {"spikes", BuildSpikes, "Spikes"},       {"elevator", BuildElevator, "Elevator"},
-        {"water", BuildWater, "Water"},    {"wood", BuildWood, "Wood"},             {"pendulum", BuildPendulum, "Pendulum"},
-        {"seesaw", BuildSeesaw, "Seesaw"},
+        {"truck", BuildTruck, "CarRight"},       {"spaceCar", BuildSpaceCar, "CarRight"},
+        {"box", BuildDeliveryBox, "Box"},        {"target", BuildGoal, "Target"},
+        {"spikes", BuildSpikes, "Spikes"},       {"elevator", BuildElevator, "Elevator"},
+        {"water", BuildWater, "Water"},          {"wood", BuildWood, "Wood"},
+        {"pendulum", BuildPendulum, "Pendulum"}, {"seesaw", BuildSeesaw, "Seesaw"},
     };
     const Kind* k = nullptr;
     for (const Kind& candidate : kKinds)
       if (kind == candidate.name) k = &candidate;
     if (!k) r_.Fail(place + ".template", "unknown template '" + kind + "'");
-    if ((kind == "truck" || kind == "spaceCar") && !p.name.empty() && p.name != "CarLeft" && p.name != "CarRight")
+    if ((kind == "truck" || kind == "spaceCar") && !p.name.empty() && p.name != "CarLeft" &&
+        p.name != "CarRight")
       r_.Fail(place + ".name", "a car is named \"CarLeft\" or \"CarRight\"");
     if (kind == "truck") hasCar = true;
     if (kind == "spaceCar") hasCar = hasSpaceCar = true;
@@ -408,14 +418,16 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
   }
   r.RequireObject(doc, "top level");
   r.Only(doc,
-         {"mode", "level", "scene", "title", "setupStar", "line", "background", "hint", "objects", "joints", "comment"},
+         {"mode", "level", "scene", "title", "setupStar", "line", "background", "hint", "objects", "joints",
+          "comment"},
          "top level");
   LevelDescription d;
   d.file = file;
   d.mode = r.Int(r.Need(doc, "mode", "top level"), "mode");
   if (!catalog::ModeByNumber(d.mode)) r.Fail("mode", "expected 1 (basic), 2 (wood), 3 (water) or 4 (space)");
   d.level = r.Int(r.Need(doc, "level", "top level"), "level");
-  if (d.level < 1 || d.level > catalog::ModeByNumber(d.mode)->levels) r.Fail("level", "no such level in this mode");
+  if (d.level < 1 || d.level > catalog::ModeByNumber(d.mode)->levels)
+    r.Fail("level", "no such level in this mode");
   if (doc.contains("scene")) {
     d.sceneIndex = r.Int(doc["scene"], "scene");
     const auto& extra = catalog::kExtraScenes;
@@ -447,7 +459,8 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
     }
   }
   d.background = r.StringOr(doc, "background", d.mode == 4 ? "space" : "paper", "top level");
-  if (d.background != "paper" && d.background != "space") r.Fail("background", "expected \"paper\" or \"space\"");
+  if (d.background != "paper" && d.background != "space")
+    r.Fail("background", "expected \"paper\" or \"space\"");
   if (d.mode == 3) d.strokeTemplate = "WaterStroke";
   if (doc.contains("hint")) {
     // One stroke as a list of points, or several as a list of such lists.
@@ -483,7 +496,8 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
       r.Fail("objects", "a level of this mode needs a goal named \"Target\" (template \"target\")");
   }
   if (d.mode == 2 && !d.hasWood) r.Fail("objects", "a wood level needs wood (template \"wood\")");
-  if (d.mode == 4 && !d.hasSpaceCar) r.Fail("objects", "a space level needs a space car (template \"spaceCar\")");
+  if (d.mode == 4 && !d.hasSpaceCar)
+    r.Fail("objects", "a space level needs a space car (template \"spaceCar\")");
   return d;
 }
 

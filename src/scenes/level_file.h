@@ -26,9 +26,9 @@ struct LevelDescription {
   ColorGradient ghostColor{{220, 60, 60, 200}, {220, 60, 60, 90}};
   uint32_t blockLayers = 0;
   std::string strokeTemplate = "Stroke";
-  std::string background = "paper";  // or "space"
+  std::string background = "paper";     // or "space"
   std::vector<std::vector<Vec2>> hint;  // the hint strokes, shown after a rewarded video
-  nlohmann::json objects;            // checked object list
+  nlohmann::json objects;               // checked object list
   nlohmann::json joints;
   bool hasCar = false;
   bool hasSpaceCar = false;

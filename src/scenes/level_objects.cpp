@@ -28,8 +28,8 @@ ShapeRenderer* Look(Object& o, ShapeRenderer::Kind kind, Color fill, int order =
   return r;
 }
 
-Object* Child(Engine& e, Object* parent, const std::string& name, Vec2 local, const std::string& tag = "Untagged",
-              int layer = kLayerDefault) {
+Object* Child(Engine& e, Object* parent, const std::string& name, Vec2 local,
+              const std::string& tag = "Untagged", int layer = kLayerDefault) {
   Object* o = e.CreateObject(name, parent);
   o->SetLocalPosition(Vec3(local, 0.0f));
   o->SetTag(tag);
@@ -37,7 +37,8 @@ Object* Child(Engine& e, Object* parent, const std::string& name, Vec2 local, co
   return o;
 }
 
-Object* Root(Engine& e, const PropParams& p, const std::string& fallbackName, const std::string& tag, int layer) {
+Object* Root(Engine& e, const PropParams& p, const std::string& fallbackName, const std::string& tag,
+             int layer) {
   Object* o = e.CreateObject(p.name.empty() ? fallbackName : p.name);
   o->SetTag(tag);
   o->SetLayer(layer);
@@ -282,7 +283,9 @@ Object* BuildTruck(Engine& e, const PropParams& p) {
   cab->SetOffset({facesLeft ? -0.38f : 0.38f, 0.36f});
   auto* anim = car->AddComponent<SkeletonAnimation>();
   anim->sortingOrder = 3;
-  anim->paint = [facesLeft](const Painter& l, const std::string& clip, float t) { PaintTruck(l, clip, t, facesLeft); };
+  anim->paint = [facesLeft](const Painter& l, const std::string& clip, float t) {
+    PaintTruck(l, clip, t, facesLeft);
+  };
   anim->SetAnimation("Idle 1", true);
   car->AddComponent<TargetJoint2D>()->SetEnabled(false);
   auto* control = car->AddComponent<CarControl>();
@@ -489,7 +492,8 @@ Object* BuildWood(Engine& e, const PropParams& p) {
   Vec2 s = p.size;
   grain->paint = [s](const Painter& l) {
     for (int i = -1; i <= 1; ++i)
-      l.DrawLine({-s.x * 0.35f, i * s.y * 0.22f}, {s.x * 0.35f, i * s.y * 0.22f}, 0.025f, Color{130, 80, 40, 200});
+      l.DrawLine({-s.x * 0.35f, i * s.y * 0.22f}, {s.x * 0.35f, i * s.y * 0.22f}, 0.025f,
+                 Color{130, 80, 40, 200});
   };
   wood->AddComponent<WoodBlock>();
   return wood;

@@ -17,11 +17,12 @@ namespace ps {
 inline constexpr int kLayerDefault = 0;
 inline constexpr int kLayerGhost = 2;  // strokes in progress and ghosts: never obstacles
 inline constexpr int kLayerUi = 5;
-inline constexpr int kLayerLine = 8;   // finished strokes
+inline constexpr int kLayerLine = 8;  // finished strokes
 inline constexpr int kLayerWall = 9;
 inline constexpr int kLayerGoal = 10;  // goal and load areas: drawn over freely
 inline constexpr int kLayerWater = 11;
-inline constexpr uint32_t kDefaultBlockLayers = (1u << kLayerDefault) | (1u << kLayerLine) | (1u << kLayerWall);
+inline constexpr uint32_t kDefaultBlockLayers =
+    (1u << kLayerDefault) | (1u << kLayerLine) | (1u << kLayerWall);
 
 struct ShapeSpec {
   enum class Kind { kNone, kBox, kCircle, kPolygon, kPolyline };
@@ -93,15 +94,15 @@ struct PropParams {
   std::optional<Color> color;
 };
 
-Object* BuildTruck(Engine& e, const PropParams& p);      // "CarLeft" or "CarRight"
-Object* BuildSpaceCar(Engine& e, const PropParams& p);   // "CarLeft" or "CarRight", joystick in the HUD
+Object* BuildTruck(Engine& e, const PropParams& p);        // "CarLeft" or "CarRight"
+Object* BuildSpaceCar(Engine& e, const PropParams& p);     // "CarLeft" or "CarRight", joystick in the HUD
 Object* BuildDeliveryBox(Engine& e, const PropParams& p);  // "Box" with its "BoxCheck"
-Object* BuildGoal(Engine& e, const PropParams& p);       // "Target"
-Object* BuildSpikes(Engine& e, const PropParams& p);     // tagged "GaiXoay"
-Object* BuildElevator(Engine& e, const PropParams& p);   // platform with stops
+Object* BuildGoal(Engine& e, const PropParams& p);         // "Target"
+Object* BuildSpikes(Engine& e, const PropParams& p);       // tagged "GaiXoay"
+Object* BuildElevator(Engine& e, const PropParams& p);     // platform with stops
 Object* BuildWater(Engine& e, const PropParams& p);
-Object* BuildWood(Engine& e, const PropParams& p);       // tagged "Wood"
-Object* BuildPendulum(Engine& e, const PropParams& p);   // tagged "ConLac"
-Object* BuildSeesaw(Engine& e, const PropParams& p);     // tagged "BapBenh"
+Object* BuildWood(Engine& e, const PropParams& p);      // tagged "Wood"
+Object* BuildPendulum(Engine& e, const PropParams& p);  // tagged "ConLac"
+Object* BuildSeesaw(Engine& e, const PropParams& p);    // tagged "BapBenh"
 
 }  // namespace ps

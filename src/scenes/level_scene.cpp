@@ -72,7 +72,8 @@ LevelSounds BuildSounds(Engine& e, const LevelDescription& level) {
   // Loops: the win sequence stops it after 4.8 s, longer than one round of bursts in the clip.
   s.firework = Sound(e, s.effects, "Firework", "firework", true, false, true);
   s.drawing = Sound(e, s.effects, "Drawing", "draw_scratch", true, true, false);
-  s.truckIdle = Sound(e, s.effects, "Truck Idle", "engine_idle", true, true, level.hasCar && !level.hasSpaceCar);
+  s.truckIdle =
+      Sound(e, s.effects, "Truck Idle", "engine_idle", true, true, level.hasCar && !level.hasSpaceCar);
   Sound(e, s.effects, "Truck_back_loop", "truck_reverse", true, true, false);
   s.prize = Sound(e, s.effects, "Prize", "prize", false, true, false);
   s.click = Sound(e, s.effects, "Click", "click", false, false, true);
@@ -168,17 +169,19 @@ Object* Backdrop(Engine& e, Object* parent, const std::string& name, uint8_t alp
   return dim;
 }
 
-void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const LevelSounds& sounds, UIControl* hud) {
+void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const LevelSounds& sounds,
+                      UIControl* hud) {
   Object* black = Backdrop(e, win, "Black Background", 190);
   black->SetActive(false);
-  ObjectRef* slots[] = {&complete->claimPen1, &complete->claimPen2, &complete->claimPen3, &complete->claimPen4,
-                        &complete->claimPen5};
+  ObjectRef* slots[] = {&complete->claimPen1, &complete->claimPen2, &complete->claimPen3,
+                        &complete->claimPen4, &complete->claimPen5};
   for (int pen = 1; pen <= 5; ++pen) {
     std::string name = "Claim0" + std::to_string(pen);  // the pen number sits at positions 5 and 6
     // Between the coins and the card's buttons: over them it would take the press meant for Next.
     Object* panel = build::Node(e, win, name, At(0.5f, 0.5f, 0.0f, -80.0f, 820.0f, 260.0f));
     Object* back = build::Node(e, panel, name + " Background", FullScreen());
-    UiImage* backImage = build::Picture(back, Color{236, 240, 252, 255}, UiImage::Shape::kRoundedRect, 36.0f, 5.0f);
+    UiImage* backImage =
+        build::Picture(back, Color{236, 240, 252, 255}, UiImage::Shape::kRoundedRect, 36.0f, 5.0f);
     Object* picture = build::Node(e, panel, name + " Pen", At(0.0f, 0.5f, 120.0f, 0.0f, 180.0f, 180.0f));
     UiImage* penImage = build::Picture(picture, ui_style::kPaper, UiImage::Shape::kCustom);
     penImage->blocksPointer = false;
@@ -188,9 +191,10 @@ void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const Lev
     Object* sliderNode = build::Node(e, panel, name + " Bar", At(0.5f, 0.5f, 90.0f, -10.0f, 520.0f, 56.0f));
     auto* slider = sliderNode->AddComponent<Slider>();
     slider->SetRange(0.0f, 100.0f);
-    Object* percent = build::Label(e, panel, name + " Percent", "0%", At(0.5f, 0.0f, 90.0f, 50.0f, 300.0f, 60.0f), 44.0f);
-    Button* claim = build::MakeButton(e, panel, name + " ButtonClaim", "Claim!", At(0.5f, 0.0f, 90.0f, 55.0f, 360.0f, 120.0f),
-                                      ui_style::kFill, 60.0f);
+    Object* percent =
+        build::Label(e, panel, name + " Percent", "0%", At(0.5f, 0.0f, 90.0f, 50.0f, 300.0f, 60.0f), 44.0f);
+    Button* claim = build::MakeButton(e, panel, name + " ButtonClaim", "Claim!",
+                                      At(0.5f, 0.0f, 90.0f, 55.0f, 360.0f, 120.0f), ui_style::kFill, 60.0f);
     claim->object().SetActive(false);
     auto* anim = panel->AddComponent<Animator>();
     auto* loader = panel->AddComponent<LoadPenClaim>();
@@ -212,10 +216,24 @@ void BuildClaimPanels(Engine& e, Object* win, LevelComplete* complete, const Lev
 }  // namespace
 
 bool IsLevelSceneObjectPath(const std::string& path) {
-  static const std::set<std::string> kShared = {
-      "MainUI", "Draw Line", "MainUI/Win Panel", "Win Panel", "Phao Hoa", "Pen Cursor", "Hint", "Wood Audios",
-      "Main Camera", "MainUI/Joystick", "MainUI/Temp Fixed Joystick", "Temp Fixed Joystick", "Joystick",
-      "MainUI/Top Bar", "MainUI/ButtonLeft", "MainUI/ButtonRight", "MainUI/ButtonUp", "MainUI/ButtonDown"};
+  static const std::set<std::string> kShared = {"MainUI",
+                                                "Draw Line",
+                                                "MainUI/Win Panel",
+                                                "Win Panel",
+                                                "Phao Hoa",
+                                                "Pen Cursor",
+                                                "Hint",
+                                                "Wood Audios",
+                                                "Main Camera",
+                                                "MainUI/Joystick",
+                                                "MainUI/Temp Fixed Joystick",
+                                                "Temp Fixed Joystick",
+                                                "Joystick",
+                                                "MainUI/Top Bar",
+                                                "MainUI/ButtonLeft",
+                                                "MainUI/ButtonRight",
+                                                "MainUI/ButtonUp",
+                                                "MainUI/ButtonDown"};
   return kShared.count(path) > 0;
 }
 
@@ -263,14 +281,16 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   bar->SetTag("uiOFF");
   Object* stars[3];
   for (int i = 0; i < 3; ++i)
-    stars[i] = build::Star(e, bar, "Star" + std::to_string(i + 1), At(0.0f, 0.5f, 90.0f + i * 105.0f, 30.0f, 96.0f, 96.0f));
+    stars[i] = build::Star(e, bar, "Star" + std::to_string(i + 1),
+                           At(0.0f, 0.5f, 90.0f + i * 105.0f, 30.0f, 96.0f, 96.0f));
   hud->star1 = stars[0];
   hud->star2 = stars[1];
   hud->star3 = stars[2];
-  Object* count = build::Label(e, bar, "Line Count", "0", At(0.0f, 0.5f, 100.0f, -70.0f, 120.0f, 80.0f), 64.0f);
+  Object* count =
+      build::Label(e, bar, "Line Count", "0", At(0.0f, 0.5f, 100.0f, -70.0f, 120.0f, 80.0f), 64.0f);
   hud->countLine = count->GetComponent<TextLabel>();
-  Object* allowance = build::Label(e, bar, "Allowance", "", At(0.0f, 0.5f, 250.0f, -70.0f, 200.0f, 70.0f), 44.0f,
-                                   Color{90, 96, 120, 255});
+  Object* allowance = build::Label(e, bar, "Allowance", "", At(0.0f, 0.5f, 250.0f, -70.0f, 200.0f, 70.0f),
+                                   44.0f, Color{90, 96, 120, 255});
   hud->showDuocVe = allowance->GetComponent<TextLabel>();
   // Between the stars and the three buttons on the right, which begin 455 px right of the centre.
   build::Label(e, bar, "ShowLevelNumber", "", At(0.5f, 0.5f, -45.0f, 30.0f, 280.0f, 90.0f), 54.0f);
@@ -282,19 +302,22 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* settings = build::Node(e, hudRoot, "Setting Panel", FullScreen());
   Backdrop(e, settings, "Setting Dim", 150);
   Object* settingsBox = Panel(e, settings, "Setting Box", {760.0f, 900.0f});
-  build::Label(e, settingsBox, "Setting Title", "Paused", At(0.5f, 1.0f, 0.0f, -100.0f, 600.0f, 100.0f), 84.0f);
-  Button* select = HudButton(e, settingsBox, "ButtonLevelSelect", "Levels", At(0.5f, 0.5f, 0.0f, 170.0f, 560.0f, 140.0f), hud);
+  build::Label(e, settingsBox, "Setting Title", "Paused", At(0.5f, 1.0f, 0.0f, -100.0f, 600.0f, 100.0f),
+               84.0f);
+  Button* select = HudButton(e, settingsBox, "ButtonLevelSelect", "Levels",
+                             At(0.5f, 0.5f, 0.0f, 170.0f, 560.0f, 140.0f), hud);
   Bind(select->onClick, hud, "SellectLevelInSetting");
-  Button* home = HudButton(e, settingsBox, "ButtonHome", "Home", At(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 140.0f), hud);
+  Button* home =
+      HudButton(e, settingsBox, "ButtonHome", "Home", At(0.5f, 0.5f, 0.0f, 10.0f, 560.0f, 140.0f), hud);
   Bind(home->onClick, hud, "GoHome");
-  Button* musicOn = HudButton(e, settingsBox, "ButtonMusicOn", "Music: on", At(0.5f, 0.5f, -145.0f, -150.0f, 270.0f, 130.0f), hud,
-                              ui_style::kFill);
-  Button* musicOff = HudButton(e, settingsBox, "ButtonMusicOff", "Music: off", At(0.5f, 0.5f, -145.0f, -150.0f, 270.0f, 130.0f),
-                               hud, ui_style::kTrack);
-  Button* fxOn = HudButton(e, settingsBox, "ButtonEffectsOn", "Sound: on", At(0.5f, 0.5f, 145.0f, -150.0f, 270.0f, 130.0f), hud,
-                           ui_style::kFill);
-  Button* fxOff = HudButton(e, settingsBox, "ButtonEffectsOff", "Sound: off", At(0.5f, 0.5f, 145.0f, -150.0f, 270.0f, 130.0f),
-                            hud, ui_style::kTrack);
+  Button* musicOn = HudButton(e, settingsBox, "ButtonMusicOn", "Music: on",
+                              At(0.5f, 0.5f, -145.0f, -150.0f, 270.0f, 130.0f), hud, ui_style::kFill);
+  Button* musicOff = HudButton(e, settingsBox, "ButtonMusicOff", "Music: off",
+                               At(0.5f, 0.5f, -145.0f, -150.0f, 270.0f, 130.0f), hud, ui_style::kTrack);
+  Button* fxOn = HudButton(e, settingsBox, "ButtonEffectsOn", "Sound: on",
+                           At(0.5f, 0.5f, 145.0f, -150.0f, 270.0f, 130.0f), hud, ui_style::kFill);
+  Button* fxOff = HudButton(e, settingsBox, "ButtonEffectsOff", "Sound: off",
+                            At(0.5f, 0.5f, 145.0f, -150.0f, 270.0f, 130.0f), hud, ui_style::kTrack);
   Bind(musicOn->onClick, audio, "MusicOFF");
   Bind(musicOff->onClick, audio, "MusicON");
   Bind(fxOn->onClick, audio, "AudioEffectsOFF");
@@ -304,8 +327,8 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   audio->musicOFF = &musicOff->object();
   audio->audioEffectsON = &fxOn->object();
   audio->audioEffectsOFF = &fxOff->object();
-  Button* close = HudButton(e, settingsBox, "ButtonResume", "Resume", At(0.5f, 0.0f, 0.0f, 110.0f, 560.0f, 140.0f), hud,
-                            ui_style::kFill);
+  Button* close = HudButton(e, settingsBox, "ButtonResume", "Resume",
+                            At(0.5f, 0.0f, 0.0f, 110.0f, 560.0f, 140.0f), hud, ui_style::kFill);
   Toggle(close, settings, false);
   settings->SetActive(false);
 
@@ -315,21 +338,21 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Button* retry = HudButton(e, bar, "ButtonReset", "", At(1.0f, 0.5f, -240.0f, 30.0f, 130.0f, 130.0f), hud,
                             ui_style::kButton, Icon::kRetry);
   Bind(retry->onClick, hud, "Reset");
-  Button* hintButton = HudButton(e, bar, "ButtonHint", "?", At(1.0f, 0.5f, -390.0f, 30.0f, 130.0f, 130.0f), hud,
-                                 ui_style::kGold);
+  Button* hintButton = HudButton(e, bar, "ButtonHint", "?", At(1.0f, 0.5f, -390.0f, 30.0f, 130.0f, 130.0f),
+                                 hud, ui_style::kGold);
   Bind(hintButton->onClick, hud, "ShowHint");
 
-  Object* countdown = build::Label(e, hudRoot, "Countdown", "3", At(0.5f, 0.5f, 0.0f, 250.0f, 400.0f, 300.0f), 260.0f,
-                                   Color{40, 150, 80, 255});
+  Object* countdown = build::Label(e, hudRoot, "Countdown", "3", At(0.5f, 0.5f, 0.0f, 250.0f, 400.0f, 300.0f),
+                                   260.0f, Color{40, 150, 80, 255});
   gc->countTime = countdown->GetComponent<TextLabel>();
   gc->countTime->SetEnabled(false);
 
   // Truck controls.
   if (level.hasCar && !level.hasSpaceCar) {
-    Button* left = HudButton(e, hudRoot, "ButtonLeft", "", At(0.0f, 0.0f, 160.0f, 170.0f, 220.0f, 220.0f), hud,
-                             ui_style::kButton, Icon::kArrowLeft);
-    Button* right = HudButton(e, hudRoot, "ButtonRight", "", At(0.0f, 0.0f, 420.0f, 170.0f, 220.0f, 220.0f), hud,
-                              ui_style::kButton, Icon::kArrowRight);
+    Button* left = HudButton(e, hudRoot, "ButtonLeft", "", At(0.0f, 0.0f, 160.0f, 170.0f, 220.0f, 220.0f),
+                             hud, ui_style::kButton, Icon::kArrowLeft);
+    Button* right = HudButton(e, hudRoot, "ButtonRight", "", At(0.0f, 0.0f, 420.0f, 170.0f, 220.0f, 220.0f),
+                              hud, ui_style::kButton, Icon::kArrowRight);
     Bind(left->onPress, hud, "MoveLeft");
     Bind(right->onPress, hud, "MoveRight");
     Bind(left->onRelease, hud, "NotMove");
@@ -341,15 +364,16 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
     Object* stick = build::Node(e, hudRoot, "Joystick", At(0.5f, 0.0f, 0.0f, 250.0f, 340.0f, 340.0f));
     stick->AddComponent<Joystick>();
     stick->SetTag("uiOFF");
-    Object* spare = build::Node(e, hudRoot, "Temp Fixed Joystick", At(1.0f, 0.0f, -220.0f, 220.0f, 300.0f, 300.0f));
+    Object* spare =
+        build::Node(e, hudRoot, "Temp Fixed Joystick", At(1.0f, 0.0f, -220.0f, 220.0f, 300.0f, 300.0f));
     spare->AddComponent<Joystick>();
   }
   if (level.hasElevator && level.mode != 2) {
     auto* basic = static_cast<BasicModeGC*>(gc);
     Button* up = HudButton(e, hudRoot, "ButtonUp", "", At(1.0f, 0.0f, -160.0f, 420.0f, 200.0f, 200.0f), hud,
                            ui_style::kButton, Icon::kArrowUp);
-    Button* down = HudButton(e, hudRoot, "ButtonDown", "", At(1.0f, 0.0f, -160.0f, 170.0f, 200.0f, 200.0f), hud,
-                             ui_style::kButton, Icon::kArrowDown);
+    Button* down = HudButton(e, hudRoot, "ButtonDown", "", At(1.0f, 0.0f, -160.0f, 170.0f, 200.0f, 200.0f),
+                             hud, ui_style::kButton, Icon::kArrowDown);
     Bind(up->onPress, basic, "ElevateUp");
     Bind(down->onPress, basic, "ElevateDown");
     Bind(up->onRelease, basic, "NotElevate");
@@ -367,26 +391,30 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* winStars[3];
   for (int i = 0; i < 3; ++i)
     winStars[i] = build::Star(e, card, "Win Star" + std::to_string(i + 1),
-                              At(0.5f, 1.0f, (i - 1) * 210.0f, i == 1 ? -300.0f : -330.0f, i == 1 ? 220.0f : 180.0f,
-                                 i == 1 ? 220.0f : 180.0f));
+                              At(0.5f, 1.0f, (i - 1) * 210.0f, i == 1 ? -300.0f : -330.0f,
+                                 i == 1 ? 220.0f : 180.0f, i == 1 ? 220.0f : 180.0f));
   complete->star1 = winStars[0];
   complete->star2 = winStars[1];
   complete->star3 = winStars[2];
-  Object* winLine = build::Label(e, card, "Win Line", "Line: 0", At(0.5f, 1.0f, -180.0f, -500.0f, 360.0f, 90.0f), 60.0f);
+  Object* winLine =
+      build::Label(e, card, "Win Line", "Line: 0", At(0.5f, 1.0f, -180.0f, -500.0f, 360.0f, 90.0f), 60.0f);
   complete->countLine = winLine->GetComponent<TextLabel>();
   Object* coinIcon = build::Node(e, card, "Win Coin Icon", At(0.5f, 1.0f, 90.0f, -500.0f, 80.0f, 80.0f));
   build::Picture(coinIcon, ui_style::kGold, UiImage::Shape::kCustom)->painter = IconPainter(Icon::kCoin);
-  Object* coins = build::Label(e, card, "Win Coin", "+0", At(0.5f, 1.0f, 240.0f, -500.0f, 220.0f, 90.0f), 64.0f,
-                               ui_style::kGoldDark);
+  Object* coins = build::Label(e, card, "Win Coin", "+0", At(0.5f, 1.0f, 240.0f, -500.0f, 220.0f, 90.0f),
+                               64.0f, ui_style::kGoldDark);
   complete->showCoin = coins->GetComponent<TextLabel>();
-  Button* next = HudButton(e, card, "ButtonNext", "Next", At(0.5f, 0.0f, 0.0f, 300.0f, 560.0f, 150.0f), hud, ui_style::kFill);
+  Button* next = HudButton(e, card, "ButtonNext", "Next", At(0.5f, 0.0f, 0.0f, 300.0f, 560.0f, 150.0f), hud,
+                           ui_style::kFill);
   Bind(next->onClick, hud, "NextScene");
   Button* again = HudButton(e, card, "ButtonRetry", "", At(0.5f, 0.0f, -260.0f, 120.0f, 150.0f, 150.0f), hud,
                             ui_style::kButton, Icon::kRetry);
   Bind(again->onClick, hud, "Reset");
-  Button* levels = HudButton(e, card, "ButtonSelect", "Levels", At(0.5f, 0.0f, 0.0f, 120.0f, 300.0f, 150.0f), hud);
+  Button* levels =
+      HudButton(e, card, "ButtonSelect", "Levels", At(0.5f, 0.0f, 0.0f, 120.0f, 300.0f, 150.0f), hud);
   Bind(levels->onClick, hud, "SellectLevelInLevelComplete");
-  Button* x2 = HudButton(e, card, "ButtonX2", "x2", At(0.5f, 0.0f, 260.0f, 120.0f, 150.0f, 150.0f), hud, ui_style::kGold);
+  Button* x2 = HudButton(e, card, "ButtonX2", "x2", At(0.5f, 0.0f, 260.0f, 120.0f, 150.0f, 150.0f), hud,
+                         ui_style::kGold);
   Bind(x2->onClick, complete, "WatchVideoX2Coin");
   BuildClaimPanels(e, win, complete, sounds, hud);
   win->SetActive(false);
@@ -396,17 +424,19 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   Object* rate = build::Node(e, hudRoot, "Rate Panel", FullScreen());
   Backdrop(e, rate, "Rate Dim", 160);
   Object* rateBox = Panel(e, rate, "Rate Box", {820.0f, 700.0f});
-  build::Label(e, rateBox, "Rate Title", "Enjoying Penstroke?", At(0.5f, 1.0f, 0.0f, -120.0f, 740.0f, 100.0f), 72.0f);
-  build::Label(e, rateBox, "Rate Text", "A rating helps a lot!", At(0.5f, 1.0f, 0.0f, -240.0f, 740.0f, 80.0f), 50.0f,
-               Color{90, 96, 120, 255});
+  build::Label(e, rateBox, "Rate Title", "Enjoying Penstroke?", At(0.5f, 1.0f, 0.0f, -120.0f, 740.0f, 100.0f),
+               72.0f);
+  build::Label(e, rateBox, "Rate Text", "A rating helps a lot!", At(0.5f, 1.0f, 0.0f, -240.0f, 740.0f, 80.0f),
+               50.0f, Color{90, 96, 120, 255});
   for (int i = 0; i < 5; ++i)
-    build::Star(e, rateBox, "Rate Star" + std::to_string(i + 1), At(0.5f, 0.5f, (i - 2) * 120.0f, -10.0f, 100.0f, 100.0f));
+    build::Star(e, rateBox, "Rate Star" + std::to_string(i + 1),
+                At(0.5f, 0.5f, (i - 2) * 120.0f, -10.0f, 100.0f, 100.0f));
   auto* rateGame = hudRoot->AddComponent<RateGame>();
   rateGame->panelRate = rate;
-  Button* yes = build::MakeButton(e, rateBox, "ButtonRate", "Rate", At(0.5f, 0.0f, -180.0f, 130.0f, 320.0f, 140.0f),
-                                  ui_style::kFill);
-  Button* no = build::MakeButton(e, rateBox, "ButtonNoRate", "Later", At(0.5f, 0.0f, 180.0f, 130.0f, 320.0f, 140.0f),
-                                 ui_style::kTrack);
+  Button* yes = build::MakeButton(e, rateBox, "ButtonRate", "Rate",
+                                  At(0.5f, 0.0f, -180.0f, 130.0f, 320.0f, 140.0f), ui_style::kFill);
+  Button* no = build::MakeButton(e, rateBox, "ButtonNoRate", "Later",
+                                 At(0.5f, 0.0f, 180.0f, 130.0f, 320.0f, 140.0f), ui_style::kTrack);
   Bind(yes->onClick, rateGame, "Rate");
   Bind(no->onClick, rateGame, "NoRate");
   rate->SetActive(false);
@@ -419,7 +449,8 @@ void BuildLevelScene(Engine& e, const LevelDescription& level) {
   ColorGradient ink = pen.ink;
   if (level.background == "space") {
     // Dark inks vanish on the night sky: the same ink, lifted toward white.
-    ink = {Lerp(ink.start, Color{255, 255, 255, 255}, 0.45f), Lerp(ink.end, Color{255, 255, 255, 255}, 0.45f)};
+    ink = {Lerp(ink.start, Color{255, 255, 255, 255}, 0.45f),
+           Lerp(ink.end, Color{255, 255, 255, 255}, 0.45f)};
     for (const char* name : {"Line Count", "Allowance", "ShowLevelNumber", "Level Title"})
       if (Object* label = bar->FindChild(name))
         if (auto* text = label->GetComponent<TextLabel>()) text->color = Color{236, 240, 255, 255};

@@ -85,12 +85,14 @@ void SoundSwitches(Engine& e, Object* parent, const MenuBase& base, Vec2 at, Obj
   const Row rows[] = {{"Music", "MusicOn", "MusicOff", "MusicOFF", "MusicON", -90.0f},
                       {"Effects", "EffectsOn", "EffectsOff", "AudioEffectsOFF", "AudioEffectsON", 90.0f}};
   for (const Row& r : rows) {
-    Button* on = MenuButton(e, parent, std::string("Button") + r.on, "", At(1.0f, 1.0f, at.x + r.dx, at.y, 150.0f, 150.0f),
-                            base.click, ui_style::kFill, Icon::kSoundOn);
-    Button* off = MenuButton(e, parent, std::string("Button") + r.off, "", At(1.0f, 1.0f, at.x + r.dx, at.y, 150.0f, 150.0f),
-                             base.click, ui_style::kTrack, Icon::kSoundOff);
-    build::Label(e, parent, std::string(r.name) + " Caption", r.name, At(1.0f, 1.0f, at.x + r.dx, at.y - 110.0f, 170.0f, 50.0f),
-                 36.0f, kSub);
+    Button* on = MenuButton(e, parent, std::string("Button") + r.on, "",
+                            At(1.0f, 1.0f, at.x + r.dx, at.y, 150.0f, 150.0f), base.click, ui_style::kFill,
+                            Icon::kSoundOn);
+    Button* off = MenuButton(e, parent, std::string("Button") + r.off, "",
+                             At(1.0f, 1.0f, at.x + r.dx, at.y, 150.0f, 150.0f), base.click, ui_style::kTrack,
+                             Icon::kSoundOff);
+    build::Label(e, parent, std::string(r.name) + " Caption", r.name,
+                 At(1.0f, 1.0f, at.x + r.dx, at.y - 110.0f, 170.0f, 50.0f), 36.0f, kSub);
     Bind(on->onClick, base.audio, r.turnOff);
     Bind(off->onClick, base.audio, r.turnOn);
     Bind(on->onClick, base.audio, "SetupAmThanh");
@@ -139,8 +141,9 @@ UiImage::PaintFn ModePicture(int mode) {
     Vec2 goal = at(0.74f, 0.32f);
     Vec2 goalSize{u * 0.32f, u * 0.3f};
     g.FillRoundedBox(goal, goalSize, u * 0.03f, Color{72, 199, 116, 90});
-    Vec2 corners[] = {goal + Vec2{-goalSize.x, -goalSize.y} * 0.5f, goal + Vec2{goalSize.x, -goalSize.y} * 0.5f,
-                      goal + goalSize * 0.5f, goal + Vec2{-goalSize.x, goalSize.y} * 0.5f};
+    Vec2 corners[] = {goal + Vec2{-goalSize.x, -goalSize.y} * 0.5f,
+                      goal + Vec2{goalSize.x, -goalSize.y} * 0.5f, goal + goalSize * 0.5f,
+                      goal + Vec2{-goalSize.x, goalSize.y} * 0.5f};
     g.StrokeDashedPolygon(corners, u * 0.012f, u * 0.04f, u * 0.03f, Color{40, 150, 80, 255});
     if (mode == 3) {
       std::vector<Vec2> surface;
@@ -158,7 +161,8 @@ UiImage::PaintFn ModePicture(int mode) {
     }
     if (mode == 2) {
       for (int i = 0; i < 3; ++i)
-        g.FillRoundedBox(at(0.66f + 0.08f * i, 0.22f + 0.06f * (i % 2)), {u * 0.07f, u * 0.2f}, u * 0.02f, wood);
+        g.FillRoundedBox(at(0.66f + 0.08f * i, 0.22f + 0.06f * (i % 2)), {u * 0.07f, u * 0.2f}, u * 0.02f,
+                         wood);
       g.FillRoundedBox(at(0.3f, 0.26f), {u * 0.36f, u * 0.14f}, u * 0.03f, Color{220, 70, 60, 255});
       g.FillCircle(at(0.2f, 0.17f), u * 0.05f, ink);
       g.FillCircle(at(0.4f, 0.17f), u * 0.05f, ink);
@@ -200,7 +204,8 @@ UiImage::PaintFn InkSample(int pen) {
     std::vector<Vec2> points;
     for (int i = 0; i <= 24; ++i) {
       float t = i / 24.0f;
-      points.push_back({r.min.x + r.size.x * (0.06f + 0.88f * t), r.Centre().y + r.size.y * 0.3f * std::sin(t * 6.0f)});
+      points.push_back(
+          {r.min.x + r.size.x * (0.06f + 0.88f * t), r.Centre().y + r.size.y * 0.3f * std::sin(t * 6.0f)});
     }
     float width = r.size.y * 0.22f * style.widthFactor;
     p.painter().StrokePolyline(points, width, width, style.ink);
@@ -214,7 +219,8 @@ struct Pager {
   Scrollbar* bar;
 };
 
-Pager MakePager(Engine& e, Object* parent, const std::string& name, const build::Place& place, float pageWidth) {
+Pager MakePager(Engine& e, Object* parent, const std::string& name, const build::Place& place,
+                float pageWidth) {
   Object* view = build::Node(e, parent, name, place);
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->pageWidth = pageWidth;
@@ -230,15 +236,18 @@ Pager MakePager(Engine& e, Object* parent, const std::string& name, const build:
 void BuildTitleScene(Engine& e) {
   MenuBase base = Base(e, "Title UI");
   Object* c = base.canvas;
-  build::Label(e, c, "Title", "Penstroke", At(0.5f, 0.5f, 0.0f, 520.0f, 1000.0f, 220.0f), 190.0f, ui_style::kInk);
-  build::Label(e, c, "Tagline", "Draw it. Drop it. Win it.", At(0.5f, 0.5f, 0.0f, 360.0f, 900.0f, 80.0f), 56.0f, kSub);
+  build::Label(e, c, "Title", "Penstroke", At(0.5f, 0.5f, 0.0f, 520.0f, 1000.0f, 220.0f), 190.0f,
+               ui_style::kInk);
+  build::Label(e, c, "Tagline", "Draw it. Drop it. Win it.", At(0.5f, 0.5f, 0.0f, 360.0f, 900.0f, 80.0f),
+               56.0f, kSub);
   Object* spinner = build::Node(e, c, "Spinner", At(0.5f, 0.5f, 0.0f, 0.0f, 420.0f, 420.0f));
   UiImage* pen = build::Picture(spinner, ui_style::kPaper, UiImage::Shape::kCustom);
   pen->painter = pens::PenIcon(0);
   pen->blocksPointer = false;
-  Object* loading = build::Label(e, c, "Loading", "Loading...", At(0.5f, 0.5f, 0.0f, -330.0f, 600.0f, 90.0f), 56.0f, kSub);
-  Button* start = MenuButton(e, c, "ButtonStart", "Play", At(0.5f, 0.5f, 0.0f, -380.0f, 520.0f, 180.0f), base.click,
-                             ui_style::kFill);
+  Object* loading =
+      build::Label(e, c, "Loading", "Loading...", At(0.5f, 0.5f, 0.0f, -330.0f, 600.0f, 90.0f), 56.0f, kSub);
+  Button* start = MenuButton(e, c, "ButtonStart", "Play", At(0.5f, 0.5f, 0.0f, -380.0f, 520.0f, 180.0f),
+                             base.click, ui_style::kFill);
   LoadOnClick(start, e, catalog::kHome);
   start->object().AddComponent<Animator>()->defaultState = "pulse";
   start->object().SetActive(false);
@@ -280,13 +289,13 @@ void BuildHomeScene(Engine& e) {
       build::Picture(lock, Color{20, 22, 34, 170}, UiImage::Shape::kRoundedRect, 60.0f);
       auto* lockButton = lock->AddComponent<Button>();
       lockButton->SetEnabled(false);
-      Object* icon = build::Node(e, lock, std::string(cards[i].name) + " Lock Icon", At(0.5f, 0.5f, 0.0f, 60.0f, 220.0f, 220.0f));
+      Object* icon = build::Node(e, lock, std::string(cards[i].name) + " Lock Icon",
+                                 At(0.5f, 0.5f, 0.0f, 60.0f, 220.0f, 220.0f));
       UiImage* lockImage = build::Picture(icon, ui_style::kGold, UiImage::Shape::kCustom);
       lockImage->painter = IconPainter(Icon::kLock);
       lockImage->blocksPointer = false;
-      Object* counter =
-          build::Label(e, lock, std::string(cards[i].name) + " Stars", "0/30", At(0.5f, 0.5f, 0.0f, -120.0f, 420.0f, 90.0f),
-                       70.0f, ui_style::kGold);
+      Object* counter = build::Label(e, lock, std::string(cards[i].name) + " Stars", "0/30",
+                                     At(0.5f, 0.5f, 0.0f, -120.0f, 420.0f, 90.0f), 70.0f, ui_style::kGold);
       auto* anim = lock->AddComponent<Animator>();
       anim->defaultState = "wobble";
       anim->SetEnabled(false);
@@ -314,15 +323,15 @@ void BuildHomeScene(Engine& e) {
   }
   Button* back = MenuButton(e, c, "ButtonBack", "", At(0.0f, 0.5f, 110.0f, 60.0f, 150.0f, 150.0f), base.click,
                             ui_style::kButton, Icon::kArrowLeft);
-  Button* next = MenuButton(e, c, "ButtonNext", "", At(1.0f, 0.5f, -110.0f, 60.0f, 150.0f, 150.0f), base.click,
-                            ui_style::kButton, Icon::kArrowRight);
+  Button* next = MenuButton(e, c, "ButtonNext", "", At(1.0f, 0.5f, -110.0f, 60.0f, 150.0f, 150.0f),
+                            base.click, ui_style::kButton, Icon::kArrowRight);
   Bind(back->onClick, select, "BackPage");
   Bind(next->onClick, select, "NextPage");
-  Button* shop = MenuButton(e, c, "ButtonShop", "Pen Shop", At(0.5f, 0.0f, 220.0f, 200.0f, 420.0f, 150.0f), base.click,
-                            ui_style::kGold);
+  Button* shop = MenuButton(e, c, "ButtonShop", "Pen Shop", At(0.5f, 0.0f, 220.0f, 200.0f, 420.0f, 150.0f),
+                            base.click, ui_style::kGold);
   Bind(shop->onClick, home, "GoShop");
-  Button* title = MenuButton(e, c, "ButtonTitle", "", At(0.5f, 0.0f, -220.0f, 200.0f, 150.0f, 150.0f), base.click,
-                             ui_style::kButton, Icon::kHome);
+  Button* title = MenuButton(e, c, "ButtonTitle", "", At(0.5f, 0.0f, -220.0f, 200.0f, 150.0f, 150.0f),
+                             base.click, ui_style::kButton, Icon::kHome);
   Bind(title->onClick, home, "LoadStartGame");
 }
 
@@ -337,32 +346,37 @@ void BuildLevelSelectScene(Engine& e, int modeNumber) {
   swipe->maxPage = mode.pages;
   Object* dots = build::Node(e, c, "Page Dots", At(0.5f, 0.0f, 0.0f, 330.0f, 600.0f, 60.0f));
   for (int page = 0; page < mode.pages; ++page) {
-    Object* p = build::Node(e, pager.content, "Page " + std::to_string(page + 1), {{0.5f, 0.5f}, {}, {1000.0f, 1200.0f}});
+    Object* p = build::Node(e, pager.content, "Page " + std::to_string(page + 1),
+                            {{0.5f, 0.5f}, {}, {1000.0f, 1200.0f}});
     for (int slot = 0; slot < catalog::kLevelsPerPage; ++slot) {
       int level = page * catalog::kLevelsPerPage + slot + 1;
       if (level > mode.levels) break;
       char name[32];
       std::snprintf(name, sizeof name, "Button %02d", level);  // the number sits at positions 7 and 8
       int col = slot % 3, row = slot / 3;
-      Object* b = build::Node(e, p, name, At(0.5f, 0.5f, (col - 1) * 300.0f, 480.0f - row * 240.0f, 230.0f, 200.0f));
+      Object* b =
+          build::Node(e, p, name, At(0.5f, 0.5f, (col - 1) * 300.0f, 480.0f - row * 240.0f, 230.0f, 200.0f));
       build::Picture(b, ui_style::kButton, UiImage::Shape::kRoundedRect, 40.0f, ui_style::kOutlineWidth);
       auto* button = b->AddComponent<Button>();
       auto* lvl = b->AddComponent<Level>();
       lvl->mode = modeNumber;
-      Object* number = build::Label(e, b, std::string(name) + " Number", "", At(0.5f, 0.5f, 0.0f, 20.0f, 200.0f, 100.0f), 80.0f,
-                                    ui_style::kPaper);
+      Object* number = build::Label(e, b, std::string(name) + " Number", "",
+                                    At(0.5f, 0.5f, 0.0f, 20.0f, 200.0f, 100.0f), 80.0f, ui_style::kPaper);
       lvl->levelNumber = number->GetComponent<TextLabel>();
       // Empty slots under the stars, so a level's best shows as gold stars out of three.
       for (int slot = 0; slot < 3; ++slot) {
         Object* empty = build::Node(e, b, std::string(name) + " Slot" + std::to_string(slot + 1),
                                     At(0.5f, 0.0f, (slot - 1) * 56.0f, 44.0f, 46.0f, 46.0f));
-        build::Picture(empty, Color{30, 70, 150, 255}, UiImage::Shape::kStar, 0.0f, 3.0f)->blocksPointer = false;
+        build::Picture(empty, Color{30, 70, 150, 255}, UiImage::Shape::kStar, 0.0f, 3.0f)->blocksPointer =
+            false;
       }
       // A locked level is a grey plate over the button, with the lock on it.
       Object* lock = build::Node(e, b, std::string(name) + " Lock", FullScreen());
-      build::Picture(lock, Color{150, 156, 172, 255}, UiImage::Shape::kRoundedRect, 40.0f, ui_style::kOutlineWidth)
+      build::Picture(lock, Color{150, 156, 172, 255}, UiImage::Shape::kRoundedRect, 40.0f,
+                     ui_style::kOutlineWidth)
           ->blocksPointer = false;
-      Object* lockIcon = build::Node(e, lock, std::string(name) + " Lock Icon", At(0.5f, 0.5f, 0.0f, 0.0f, 110.0f, 110.0f));
+      Object* lockIcon =
+          build::Node(e, lock, std::string(name) + " Lock Icon", At(0.5f, 0.5f, 0.0f, 0.0f, 110.0f, 110.0f));
       UiImage* lockImage = build::Picture(lockIcon, ui_style::kPaper, UiImage::Shape::kCustom);
       lockImage->painter = IconPainter(Icon::kLock);
       lockImage->blocksPointer = false;
@@ -381,10 +395,10 @@ void BuildLevelSelectScene(Engine& e, int modeNumber) {
     build::Picture(off, ui_style::kTrack, UiImage::Shape::kCircle, 0.0f, 4.0f)->blocksPointer = false;
     swipe->page.push_back(off);
   }
-  Button* back = MenuButton(e, c, "ButtonBack", "", At(0.0f, 0.0f, 130.0f, 200.0f, 150.0f, 150.0f), base.click,
-                            ui_style::kButton, Icon::kArrowLeft);
-  Button* next = MenuButton(e, c, "ButtonNext", "", At(1.0f, 0.0f, -130.0f, 200.0f, 150.0f, 150.0f), base.click,
-                            ui_style::kButton, Icon::kArrowRight);
+  Button* back = MenuButton(e, c, "ButtonBack", "", At(0.0f, 0.0f, 130.0f, 200.0f, 150.0f, 150.0f),
+                            base.click, ui_style::kButton, Icon::kArrowLeft);
+  Button* next = MenuButton(e, c, "ButtonNext", "", At(1.0f, 0.0f, -130.0f, 200.0f, 150.0f, 150.0f),
+                            base.click, ui_style::kButton, Icon::kArrowRight);
   Bind(back->onClick, swipe, "BackPage");
   Bind(next->onClick, swipe, "NextPage");
   Button* home = MenuButton(e, c, "ButtonHome", "", At(0.5f, 0.0f, 0.0f, 200.0f, 150.0f, 150.0f), base.click,
@@ -403,23 +417,26 @@ void BuildShopScene(Engine& e) {
   auto* shop = pager.content->AddComponent<PenShop>();
   shop->scrollbar = pager.bar;
   for (int pen = 0; pen < catalog::kPenCount; ++pen) {
-    Object* card = build::Node(e, pager.content, "Pen Card " + std::to_string(pen), {{0.5f, 0.5f}, {}, {600.0f, 800.0f}});
+    Object* card = build::Node(e, pager.content, "Pen Card " + std::to_string(pen),
+                               {{0.5f, 0.5f}, {}, {600.0f, 800.0f}});
     build::Picture(card, ui_style::kPaper, UiImage::Shape::kRoundedRect, 60.0f, ui_style::kOutlineWidth);
-    Object* picture = build::Node(e, card, "Pen Picture " + std::to_string(pen), At(0.5f, 0.5f, 0.0f, 60.0f, 420.0f, 420.0f));
+    Object* picture = build::Node(e, card, "Pen Picture " + std::to_string(pen),
+                                  At(0.5f, 0.5f, 0.0f, 60.0f, 420.0f, 420.0f));
     UiImage* img = build::Picture(picture, ui_style::kPaper, UiImage::Shape::kCustom);
     img->painter = pens::PenIcon(pen);
     img->blocksPointer = false;
     build::Label(e, card, "Pen Name " + std::to_string(pen), pens::Style(pen).name,
                  At(0.5f, 1.0f, 0.0f, -90.0f, 520.0f, 90.0f), 70.0f);
-    Object* sample = build::Node(e, card, "Pen Ink " + std::to_string(pen), At(0.5f, 0.0f, 0.0f, 120.0f, 460.0f, 110.0f));
+    Object* sample =
+        build::Node(e, card, "Pen Ink " + std::to_string(pen), At(0.5f, 0.0f, 0.0f, 120.0f, 460.0f, 110.0f));
     UiImage* ink = build::Picture(sample, ui_style::kPaper, UiImage::Shape::kCustom);
     ink->painter = InkSample(pen);
     ink->blocksPointer = false;
   }
-  Button* buy = MenuButton(e, c, "ButtonBuy", "Buy  3000", At(0.5f, 0.0f, 0.0f, 420.0f, 560.0f, 160.0f), base.click,
-                           ui_style::kGold);
-  Button* use = MenuButton(e, c, "ButtonSelect", "Select", At(0.5f, 0.0f, 0.0f, 420.0f, 560.0f, 160.0f), base.click,
-                           ui_style::kFill);
+  Button* buy = MenuButton(e, c, "ButtonBuy", "Buy  3000", At(0.5f, 0.0f, 0.0f, 420.0f, 560.0f, 160.0f),
+                           base.click, ui_style::kGold);
+  Button* use = MenuButton(e, c, "ButtonSelect", "Select", At(0.5f, 0.0f, 0.0f, 420.0f, 560.0f, 160.0f),
+                           base.click, ui_style::kFill);
   Object* inUse = build::Label(e, c, "In Use", "In use", At(0.5f, 0.0f, 0.0f, 420.0f, 560.0f, 160.0f), 80.0f,
                                Color{40, 150, 80, 255});
   Bind(buy->onClick, shop, "UnlockPen");

@@ -19,7 +19,9 @@ const std::array<PenStyle, 6> kPens = {{
 
 }  // namespace
 
-const PenStyle& Style(int pen) { return kPens[(pen >= 0 && pen < 6) ? pen : 0]; }
+const PenStyle& Style(int pen) {
+  return kPens[(pen >= 0 && pen < 6) ? pen : 0];
+}
 
 void PaintPen(const Painter& p, int pen, float length) {
   const PenStyle& s = Style(pen);

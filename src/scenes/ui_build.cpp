@@ -41,8 +41,8 @@ TextLabel* Text(Object* node, const std::string& text, float fontSize, Color col
   return label;
 }
 
-Object* Label(Engine& engine, Object* parent, const std::string& name, const std::string& text, const Place& place,
-              float fontSize, Color color) {
+Object* Label(Engine& engine, Object* parent, const std::string& name, const std::string& text,
+              const Place& place, float fontSize, Color color) {
   Object* o = Node(engine, parent, name, place);
   Text(o, text, fontSize, color);
   return o;

@@ -22,8 +22,12 @@ struct Place {
   bool stretch = false;
 };
 
-inline Place At(float ax, float ay, float x, float y, float w, float h) { return {{ax, ay}, {x, y}, {w, h}}; }
-inline Place FullScreen() { return {{0.5f, 0.5f}, {}, {0.0f, 0.0f}, {0.5f, 0.5f}, true}; }
+inline Place At(float ax, float ay, float x, float y, float w, float h) {
+  return {{ax, ay}, {x, y}, {w, h}};
+}
+inline Place FullScreen() {
+  return {{0.5f, 0.5f}, {}, {0.0f, 0.0f}, {0.5f, 0.5f}, true};
+}
 
 Object* CanvasRoot(Engine& engine, const std::string& name, int sortOrder);
 Object* Node(Engine& engine, Object* parent, const std::string& name, const Place& place);
@@ -31,8 +35,8 @@ UiImage* Picture(Object* node, Color color, UiImage::Shape shape = UiImage::Shap
                  float corner = ui_style::kCornerRadius, float outline = 0.0f);
 TextLabel* Text(Object* node, const std::string& text, float fontSize, Color color = ui_style::kInk,
                 bool bold = true);
-Object* Label(Engine& engine, Object* parent, const std::string& name, const std::string& text, const Place& place,
-              float fontSize, Color color = ui_style::kInk);
+Object* Label(Engine& engine, Object* parent, const std::string& name, const std::string& text,
+              const Place& place, float fontSize, Color color = ui_style::kInk);
 // A rounded button with a caption; pressing it pauses nothing unless bound to do so.
 Button* MakeButton(Engine& engine, Object* parent, const std::string& name, const std::string& caption,
                    const Place& place, Color fill = ui_style::kButton, float fontSize = ui_style::kFontSize);

@@ -37,7 +37,9 @@ bool AdsManager::ShowRewarded(const Event& onCompleted, const Event& onFailed) {
   return true;
 }
 
-bool AdsManager::IsRewardedReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
+bool AdsManager::IsRewardedReady() const {
+  return rewardedAd && rewardedAd->IsLoaded();
+}
 
 void AdsManager::CheckRewardedVideo() {
   if (!flags->rewardClosedFlag.load()) return;
@@ -51,6 +53,8 @@ void AdsManager::CheckRewardedVideo() {
   LoadRewarded();
 }
 
-void AdsManager::DescribeFields(FieldVisitor& v) { v.Field("rewardedID", rewardedID); }
+void AdsManager::DescribeFields(FieldVisitor& v) {
+  v.Field("rewardedID", rewardedID);
+}
 
 }  // namespace ps

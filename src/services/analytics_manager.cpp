@@ -12,7 +12,8 @@
 
 namespace ps {
 
-AnalyticsManager::AnalyticsManager() : dependencyStatus(static_cast<int>(DependencyStatus::kUnavailableOther)) {}
+AnalyticsManager::AnalyticsManager()
+    : dependencyStatus(static_cast<int>(DependencyStatus::kUnavailableOther)) {}
 
 void AnalyticsManager::Start() {
   auto* services = engine().GetSystem<Services>();
@@ -25,7 +26,8 @@ void AnalyticsManager::Start() {
     if (!me) return;
     me->dependencyStatus.store(static_cast<int>(status));
     if (status != DependencyStatus::kAvailable) {
-      e->log().Error(std::string("Could not resolve all analytics dependencies: ") + DependencyStatusName(status));
+      e->log().Error(std::string("Could not resolve all analytics dependencies: ") +
+                     DependencyStatusName(status));
       return;
     }
     services->analytics().LogEvent(AnalyticsSdk::kAppOpenEvent);
@@ -55,9 +57,15 @@ void AnalyticsManager::FetchDataAsync() {
 void AnalyticsManager::FetchComplete(FetchOutcome outcome) {
   Log& log = engine().log();
   switch (outcome) {
-    case FetchOutcome::kCanceled: log.Info("Fetch canceled."); break;
-    case FetchOutcome::kFaulted: log.Info("Fetch encountered an error."); break;
-    case FetchOutcome::kCompleted: log.Info("Fetch completed successfully!"); break;
+    case FetchOutcome::kCanceled:
+      log.Info("Fetch canceled.");
+      break;
+    case FetchOutcome::kFaulted:
+      log.Info("Fetch encountered an error.");
+      break;
+    case FetchOutcome::kCompleted:
+      log.Info("Fetch completed successfully!");
+      break;
   }
   auto* services = engine().GetSystem<Services>();
   if (!services) return;
@@ -74,7 +82,9 @@ void AnalyticsManager::FetchComplete(FetchOutcome outcome) {
       else if (info.failureReason == FetchFailureReason::kError)
         log.Info("Fetch failed for unknown reason");
       break;
-    case LastFetchStatus::kPending: log.Info("Latest Fetch call still pending."); break;
+    case LastFetchStatus::kPending:
+      log.Info("Latest Fetch call still pending.");
+      break;
   }
 }
 
@@ -83,7 +93,8 @@ void AnalyticsManager::GetData() {
   std::string image = GetConfigData("image_url_game");
   float side = 0.15f * engine().ScreenSize().x;
   if (OvantaBridge::instance)
-    OvantaBridge::instance->SetupCrossPromotion(click, image, {side, side}, CrossPromotionPosition::BottomLeft);
+    OvantaBridge::instance->SetupCrossPromotion(click, image, {side, side},
+                                                CrossPromotionPosition::BottomLeft);
 }
 
 void AnalyticsManager::DescribeFields(FieldVisitor& v) {
@@ -114,10 +125,14 @@ void PromotionManager::LoadImage() {
 
 Vec2 PromotionManager::Corner(Vec2 screen) const {
   switch (position) {
-    case CrossPromotionPosition::TopLeft: return {10, 10};
-    case CrossPromotionPosition::BottomLeft: return {10, screen.y - size.y - 10};
-    case CrossPromotionPosition::TopRight: return {screen.x - size.x - 10, 10};
-    case CrossPromotionPosition::BottomRight: return {screen.x - size.x - 10, screen.y - size.y - 10};
+    case CrossPromotionPosition::TopLeft:
+      return {10, 10};
+    case CrossPromotionPosition::BottomLeft:
+      return {10, screen.y - size.y - 10};
+    case CrossPromotionPosition::TopRight:
+      return {screen.x - size.x - 10, 10};
+    case CrossPromotionPosition::BottomRight:
+      return {screen.x - size.x - 10, screen.y - size.y - 10};
   }
   return {0, 0};
 }

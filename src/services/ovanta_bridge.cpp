@@ -20,7 +20,9 @@ void OvantaBridge::Awake() {
   engine().KeepAcrossLoads(&object());
 }
 
-void OvantaBridge::Start() { engine().SetTargetFrameRate(60); }
+void OvantaBridge::Start() {
+  engine().SetTargetFrameRate(60);
+}
 
 void OvantaBridge::OnDestroy() {
   // Only when the engine itself shuts down (tests run several): never leave a dangling bridge.
@@ -31,7 +33,9 @@ bool OvantaBridge::ShowRewarded(const Event& onCompleted, const Event& onFailed)
   return ads ? ads->ShowRewarded(onCompleted, onFailed) : false;
 }
 
-void OvantaBridge::RateGame() { OpenLink(engine(), url); }
+void OvantaBridge::RateGame() {
+  OpenLink(engine(), url);
+}
 
 void OvantaBridge::LogEvent(const std::string& name) {
   if (analytics) analytics->LogGameEvent(name);
@@ -54,7 +58,9 @@ void OvantaBridge::HidePromotion() {
   if (promo) promo->HidePromotion();
 }
 
-void OvantaBridge::DescribeFields(FieldVisitor& v) { v.Field("url", url); }
+void OvantaBridge::DescribeFields(FieldVisitor& v) {
+  v.Field("url", url);
+}
 
 void OvantaBridge::DescribeOperations(OperationList& ops) {
   ops.Add("RateGame", [this] { RateGame(); });

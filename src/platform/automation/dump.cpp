@@ -65,7 +65,8 @@ json Dump(Engine& engine, const DumpHooks& hooks) {
     for (const auto& extra : hooks.objectExtras) extra(o, e);
     json comps = json::array();
     for (const auto& c : o.Components())
-      comps.push_back({{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", DumpComponentFields(*c)}});
+      comps.push_back(
+          {{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", DumpComponentFields(*c)}});
     e["components"] = comps;
     objects.push_back(std::move(e));
   });

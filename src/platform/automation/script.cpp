@@ -52,7 +52,8 @@ Key ParseKey(const Reader& r, const std::string& name, const std::string& place)
   r.Fail(place, "unknown key '" + name + "' (Left, Right, Up, Down, S, R)");
 }
 
-void CheckKeys(const Reader& r, const json& obj, std::initializer_list<const char*> allowed, const std::string& place) {
+void CheckKeys(const Reader& r, const json& obj, std::initializer_list<const char*> allowed,
+               const std::string& place) {
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; });
     if (!ok) r.Fail(place, "unknown field '" + it.key() + "'");
@@ -126,8 +127,9 @@ ScriptEvent ParseEvent(const Reader& r, const json& e, const std::string& place)
     ev.frameDuration = r.Number(e["frameDuration"], place + ".frameDuration");
     if (!(ev.frameDuration >= 0.0f)) r.Fail(place + ".frameDuration", "must not be negative");
   } else {
-    r.Fail(place, "unknown event (expected pointer, touches, key, click, press, release, joystick, call, ads or "
-                  "frameDuration)");
+    r.Fail(place,
+           "unknown event (expected pointer, touches, key, click, press, release, joystick, call, ads or "
+           "frameDuration)");
   }
   return ev;
 }

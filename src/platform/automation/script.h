@@ -25,7 +25,18 @@ struct AdsBehaviour {
 };
 
 struct ScriptEvent {
-  enum class Kind { kPointer, kTouches, kKey, kClick, kPress, kRelease, kJoystick, kCall, kAds, kFrameDuration };
+  enum class Kind {
+    kPointer,
+    kTouches,
+    kKey,
+    kClick,
+    kPress,
+    kRelease,
+    kJoystick,
+    kCall,
+    kAds,
+    kFrameDuration
+  };
   int frame = 0;
   Kind kind = Kind::kPointer;
   // pointer

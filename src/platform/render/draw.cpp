@@ -21,11 +21,15 @@ std::vector<Vec2> BoxPoints(const Rect& r) {
   return {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
 }
 
-int CornerSegments(float radius) { return ArcSegments(radius, std::numbers::pi_v<float> * 0.5f); }
+int CornerSegments(float radius) {
+  return ArcSegments(radius, std::numbers::pi_v<float> * 0.5f);
+}
 
 }  // namespace
 
-void FillRect(Renderer& r, const Rect& rect, Color color) { FillConvexPolygon(r, BoxPoints(rect), color); }
+void FillRect(Renderer& r, const Rect& rect, Color color) {
+  FillConvexPolygon(r, BoxPoints(rect), color);
+}
 
 void FillRectGradient(Renderer& r, const Rect& rect, Color top, Color bottom) {
   Mesh& m = Scratch();
@@ -37,13 +41,15 @@ void FillRectGradient(Renderer& r, const Rect& rect, Color top, Color bottom) {
 }
 
 void FillRoundedRect(Renderer& r, const Rect& rect, float cornerRadius, Color color) {
-  FillConvexPolygon(r, RoundedBoxPoints(rect.Centre(), {rect.width, rect.height}, cornerRadius,
-                                        CornerSegments(cornerRadius)),
-                    color);
+  FillConvexPolygon(
+      r,
+      RoundedBoxPoints(rect.Centre(), {rect.width, rect.height}, cornerRadius, CornerSegments(cornerRadius)),
+      color);
 }
 
 void FillCircle(Renderer& r, Vec2 centre, float radius, Color color) {
-  FillConvexPolygon(r, CirclePoints(centre, radius, ArcSegments(radius, 2 * std::numbers::pi_v<float>)), color);
+  FillConvexPolygon(r, CirclePoints(centre, radius, ArcSegments(radius, 2 * std::numbers::pi_v<float>)),
+                    color);
 }
 
 void FillConvexPolygon(Renderer& r, std::span<const Vec2> points, Color color) {
@@ -63,13 +69,15 @@ void StrokeRect(Renderer& r, const Rect& rect, float width, Color color) {
 }
 
 void StrokeRoundedRect(Renderer& r, const Rect& rect, float cornerRadius, float width, Color color) {
-  StrokePolygon(r, RoundedBoxPoints(rect.Centre(), {rect.width, rect.height}, cornerRadius,
-                                    CornerSegments(cornerRadius)),
-                width, color);
+  StrokePolygon(
+      r,
+      RoundedBoxPoints(rect.Centre(), {rect.width, rect.height}, cornerRadius, CornerSegments(cornerRadius)),
+      width, color);
 }
 
 void StrokeCircle(Renderer& r, Vec2 centre, float radius, float width, Color color) {
-  StrokePolygon(r, CirclePoints(centre, radius, ArcSegments(radius, 2 * std::numbers::pi_v<float>)), width, color);
+  StrokePolygon(r, CirclePoints(centre, radius, ArcSegments(radius, 2 * std::numbers::pi_v<float>)), width,
+                color);
 }
 
 void StrokePolygon(Renderer& r, std::span<const Vec2> points, float width, Color color) {
@@ -87,10 +95,10 @@ void StrokeDashedPolygon(Renderer& r, std::span<const Vec2> points, float width,
 
 void StrokeDashedRoundedRect(Renderer& r, const Rect& rect, float cornerRadius, float width, float dash,
                              float gap, Color color) {
-  StrokeDashedPolygon(r,
-                      RoundedBoxPoints(rect.Centre(), {rect.width, rect.height}, cornerRadius,
-                                       CornerSegments(cornerRadius)),
-                      width, dash, gap, color);
+  StrokeDashedPolygon(
+      r,
+      RoundedBoxPoints(rect.Centre(), {rect.width, rect.height}, cornerRadius, CornerSegments(cornerRadius)),
+      width, dash, gap, color);
 }
 
 void DrawLine(Renderer& r, Vec2 a, Vec2 b, float width, Color color, LineCap cap) {
@@ -117,7 +125,9 @@ void DrawTexture(Renderer& r, TextureId texture, const Rect& dest, Color tint, c
   m.Draw(r, texture);
 }
 
-ImageTexture::~ImageTexture() { Invalidate(); }
+ImageTexture::~ImageTexture() {
+  Invalidate();
+}
 
 void ImageTexture::Invalidate() {
   if (texture_ != 0)
@@ -151,11 +161,13 @@ void DrawText(Renderer& r, std::string_view utf8, Vec2 anchor, int pixelHeight, 
   TextImage t = r.Text(std::string(utf8), pixelHeight, bold);
   if (t.texture == 0) return;
   float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-  float x = align == TextAlign::kLeft ? anchor.x : (align == TextAlign::kCentre ? anchor.x - w * 0.5f : anchor.x - w);
+  float x = align == TextAlign::kLeft ? anchor.x
+                                      : (align == TextAlign::kCentre ? anchor.x - w * 0.5f : anchor.x - w);
   DrawTexture(r, t.texture, {x, anchor.y, w, h}, color);
 }
 
-void DrawTextInRect(Renderer& r, std::string_view utf8, const Rect& box, int pixelHeight, Color color, bool bold) {
+void DrawTextInRect(Renderer& r, std::string_view utf8, const Rect& box, int pixelHeight, Color color,
+                    bool bold) {
   if (utf8.empty() || pixelHeight <= 0) return;
   TextImage t = r.Text(std::string(utf8), pixelHeight, bold);
   if (t.texture == 0 || t.width <= 0 || t.height <= 0) return;

@@ -85,8 +85,8 @@ enum class TextAlign { kLeft, kCentre, kRight };
 // Size in pixels of one line of UTF-8 text at a font pixel height ({0,0} without a font).
 Vec2 MeasureText(Renderer& r, std::string_view utf8, int pixelHeight, bool bold = false);
 // One line of text. `anchor` is the top-left (kLeft), top-centre (kCentre) or top-right (kRight).
-void DrawText(Renderer& r, std::string_view utf8, Vec2 anchor, int pixelHeight, Color color, bool bold = false,
-              TextAlign align = TextAlign::kLeft);
+void DrawText(Renderer& r, std::string_view utf8, Vec2 anchor, int pixelHeight, Color color,
+              bool bold = false, TextAlign align = TextAlign::kLeft);
 // Text centred (both ways) in a box, shrunk to fit its width when too long.
 void DrawTextInRect(Renderer& r, std::string_view utf8, const Rect& box, int pixelHeight, Color color,
                     bool bold = false);

@@ -19,9 +19,9 @@ FontFiles FindDejaVuFonts() {
   std::vector<std::filesystem::path> dirs;
   if (const char* env = std::getenv("PENSTROKE_FONT_DIR"); env && *env) dirs.emplace_back(env);
   // Debian and Ubuntu, Fedora, Arch, and a hand-installed copy.
-  for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-                        "/usr/share/fonts/dejavu-sans-fonts", "/usr/local/share/fonts",
-                        "/usr/local/share/fonts/dejavu"})
+  for (const char* d :
+       {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+        "/usr/share/fonts/dejavu-sans-fonts", "/usr/local/share/fonts", "/usr/local/share/fonts/dejavu"})
     dirs.emplace_back(d);
   FontFiles files;
   for (const auto& dir : dirs) {

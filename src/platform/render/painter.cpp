@@ -30,8 +30,8 @@ std::vector<Vec2>& MapPoints(const Affine& t, std::span<const Vec2> points) {
 }  // namespace
 
 Affine Affine::Then(const Affine& o) const {
-  return {o.a * a + o.c * b,        o.b * a + o.d * b,        o.a * c + o.c * d,
-          o.b * c + o.d * d,        o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+  return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+          o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
 Affine Affine::Rotate(float degrees) {

@@ -33,8 +33,12 @@ struct Affine {
 // the camera at that output size. The camera itself speaks screen pixels with the origin at the
 // bottom-left; output pixels are the same pixels with y flipped.
 Affine WorldToOutput(const Camera& camera, Vec2 outputSize);
-inline Vec2 ScreenToOutput(Vec2 screenPx, Vec2 outputSize) { return {screenPx.x, outputSize.y - screenPx.y}; }
-inline Vec2 OutputToScreen(Vec2 outputPx, Vec2 outputSize) { return {outputPx.x, outputSize.y - outputPx.y}; }
+inline Vec2 ScreenToOutput(Vec2 screenPx, Vec2 outputSize) {
+  return {screenPx.x, outputSize.y - screenPx.y};
+}
+inline Vec2 OutputToScreen(Vec2 outputPx, Vec2 outputSize) {
+  return {outputPx.x, outputSize.y - outputPx.y};
+}
 
 class Painter {
  public:
@@ -63,13 +67,14 @@ class Painter {
   void FillRoundedBox(Vec2 centre, Vec2 size, float cornerRadius, Color color) const;
 
   void StrokePolygon(std::span<const Vec2> points, float width, Color color) const;  // closed
-  void StrokeDashedPolygon(std::span<const Vec2> points, float width, float dash, float gap, Color color) const;
+  void StrokeDashedPolygon(std::span<const Vec2> points, float width, float dash, float gap,
+                           Color color) const;
   void StrokeCircle(Vec2 centre, float radius, float width, Color color) const;
   void StrokeBox(Vec2 centre, Vec2 size, float width, Color color) const;
   void StrokeRoundedBox(Vec2 centre, Vec2 size, float cornerRadius, float width, Color color) const;
   void DrawLine(Vec2 a, Vec2 b, float width, Color color, LineCap cap = LineCap::kRound) const;
-  void StrokePolyline(std::span<const Vec2> points, float startWidth, float endWidth, const ColorGradient& colors,
-                      LineCap cap = LineCap::kRound) const;
+  void StrokePolyline(std::span<const Vec2> points, float startWidth, float endWidth,
+                      const ColorGradient& colors, LineCap cap = LineCap::kRound) const;
 
   // A texture over the box with that centre and size; in a y-up frame the image stays upright.
   void DrawTexture(TextureId texture, Vec2 centre, Vec2 size, Color tint = kWhite) const;

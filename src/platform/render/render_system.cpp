@@ -28,7 +28,8 @@ Backdrop ParseBackdrop(const std::string& name, Backdrop fallback) {
 
 // A stable pseudo-random number per grid cell, so stars stay put from frame to frame.
 uint32_t CellHash(int x, int y, uint32_t salt) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ salt * 0xcb1ab31fu;
+  uint32_t h =
+      static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ salt * 0xcb1ab31fu;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   return h ^ (h >> 15);
@@ -50,8 +51,10 @@ void DrawPaper(Renderer& renderer, const Painter& world, const WorldBounds& view
     const Vec2 pts[2] = {world.ToPixel(a), world.ToPixel(b)};
     AddPolyline(mesh, pts, 1.0f, 1.0f, {c, c}, LineCap::kButt);
   };
-  int x0 = static_cast<int>(std::floor(view.min.x / kGridStep)), x1 = static_cast<int>(std::ceil(view.max.x / kGridStep));
-  int y0 = static_cast<int>(std::floor(view.min.y / kGridStep)), y1 = static_cast<int>(std::ceil(view.max.y / kGridStep));
+  int x0 = static_cast<int>(std::floor(view.min.x / kGridStep)),
+      x1 = static_cast<int>(std::ceil(view.max.x / kGridStep));
+  int y0 = static_cast<int>(std::floor(view.min.y / kGridStep)),
+      y1 = static_cast<int>(std::ceil(view.max.y / kGridStep));
   if ((x1 - x0) + (y1 - y0) > 4000) return;  // a camera zoomed far out: no grid rather than a smear
   for (int i = x0; i <= x1; ++i)
     line({i * kGridStep, view.min.y}, {i * kGridStep, view.max.y}, i % 4 == 0 ? kGridMajor : kGridLine);
@@ -71,7 +74,8 @@ void DrawSpace(Renderer& renderer, const Painter& world, const WorldBounds& view
   mesh.Clear();
   float ppu = world.PixelsPerUnit();
   for (int cx = static_cast<int>(std::floor(view.min.x)); cx <= static_cast<int>(std::ceil(view.max.x)); ++cx)
-    for (int cy = static_cast<int>(std::floor(view.min.y)); cy <= static_cast<int>(std::ceil(view.max.y)); ++cy) {
+    for (int cy = static_cast<int>(std::floor(view.min.y)); cy <= static_cast<int>(std::ceil(view.max.y));
+         ++cy) {
       uint32_t h = CellHash(cx, cy, 1);
       if (h % 3 == 0) continue;
       Vec2 p{cx + (h & 0xff) / 255.0f, cy + ((h >> 8) & 0xff) / 255.0f};
@@ -109,7 +113,8 @@ std::vector<WorldRenderer*> RenderSystem::DrawOrder() const {
   return out;
 }
 
-void RenderSystem::DrawBackdrop(Renderer& renderer, const Painter& world, const Camera& camera, Backdrop backdrop) {
+void RenderSystem::DrawBackdrop(Renderer& renderer, const Painter& world, const Camera& camera,
+                                Backdrop backdrop) {
   WorldBounds view = VisibleWorld(camera, renderer.OutputSize());
   if (backdrop == Backdrop::kPaper) DrawPaper(renderer, world, view);
   if (backdrop == Backdrop::kSpace) DrawSpace(renderer, world, view, engine_.Time());

@@ -14,9 +14,13 @@ uint64_t nextRendererId = 1;
 
 }  // namespace
 
-Renderer::Renderer() : id_(nextRendererId++) { LiveRenderers()[id_] = this; }
+Renderer::Renderer() : id_(nextRendererId++) {
+  LiveRenderers()[id_] = this;
+}
 
-Renderer::~Renderer() { LiveRenderers().erase(id_); }
+Renderer::~Renderer() {
+  LiveRenderers().erase(id_);
+}
 
 Renderer* Renderer::FindById(uint64_t id) {
   auto it = LiveRenderers().find(id);

@@ -22,7 +22,9 @@ void ColorField(FieldVisitor& v, const char* name, Color& c) {
 
 // ---------------------------------------------------------------- WorldRenderer
 
-void WorldRenderer::DescribeFields(FieldVisitor& v) { v.Field("sortingOrder", sortingOrder); }
+void WorldRenderer::DescribeFields(FieldVisitor& v) {
+  v.Field("sortingOrder", sortingOrder);
+}
 
 Affine LocalToWorld(const Object& object) {
   // Read off the object's own point transform, so parents' non-uniform scales compose exactly.
@@ -31,11 +33,15 @@ Affine LocalToWorld(const Object& object) {
   return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
 }
 
-Painter WorldRenderer::LocalPainter(const Painter& world) const { return world.Local(LocalToWorld(object())); }
+Painter WorldRenderer::LocalPainter(const Painter& world) const {
+  return world.Local(LocalToWorld(object()));
+}
 
 // ---------------------------------------------------------------- LineRenderer
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<size_t>(std::max(count, 0))); }
+void LineRenderer::SetPositionCount(int count) {
+  positions_.resize(static_cast<size_t>(std::max(count, 0)));
+}
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index >= 0 && index < positionCount()) positions_[static_cast<size_t>(index)] = position;
@@ -50,7 +56,8 @@ void LineRenderer::Draw(const Painter& world) {
   scratch_.clear();
   // Local positions go to world space first so that the width stays in world units whatever the
   // object's scale, as a line strip's width does.
-  for (const Vec3& p : positions_) scratch_.push_back(useWorldSpace ? p.xy() : object().TransformPoint(p.xy()));
+  for (const Vec3& p : positions_)
+    scratch_.push_back(useWorldSpace ? p.xy() : object().TransformPoint(p.xy()));
   world.StrokePolyline(scratch_, startWidth, endWidth, colorGradient);
 }
 
@@ -159,9 +166,13 @@ void ParticleSystem::Play() {
   if (burstInterval > 0) Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   Vec2 origin = object().Position().xy();
@@ -172,7 +183,8 @@ void ParticleSystem::Emit(int count) {
     float angle = base + (random_.Value() - 0.5f) * spreadDegrees * kDegToRad;
     float s = speed * (0.3f + 0.7f * random_.Value());
     p.velocity = {std::cos(angle) * s, std::sin(angle) * s};
-    p.color = colors.empty() ? kWhite : colors[static_cast<size_t>(random_.Range(0, static_cast<int>(colors.size())))];
+    p.color = colors.empty() ? kWhite
+                             : colors[static_cast<size_t>(random_.Range(0, static_cast<int>(colors.size())))];
     particles_.push_back(p);
   }
 }

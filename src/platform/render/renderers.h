@@ -9,10 +9,10 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/random.h"
 #include "platform/render/draw.h"
 #include "platform/render/image.h"
 #include "platform/render/painter.h"
-#include "platform/random.h"
 
 namespace ps {
 
@@ -64,10 +64,10 @@ class ShapeRenderer : public WorldRenderer {
  public:
   enum class Kind { kBox, kCircle, kPolygon, kRoundedBox };
   Kind kind = Kind::kBox;
-  Vec2 size{1, 1};        // box and rounded box, world units
-  float radius = 0.5f;    // circle
+  Vec2 size{1, 1};           // box and rounded box, world units
+  float radius = 0.5f;       // circle
   std::vector<Vec2> points;  // polygon, local space; concave allowed
-  Vec2 offset;            // centre of box and circle in local space
+  Vec2 offset;               // centre of box and circle in local space
   float cornerRadius = 0.1f;
   Color fillColor{120, 128, 140, 255};
   bool filled = true;
@@ -85,7 +85,7 @@ class ShapeRenderer : public WorldRenderer {
 class SpriteRenderer : public WorldRenderer {
   PS_COMPONENT(SpriteRenderer)
  public:
-  Image image;                 // drawn centred on the object, `size` world units
+  Image image;  // drawn centred on the object, `size` world units
   Vec2 size{1, 1};
   Color tint = kWhite;
   bool flipX = false;
@@ -106,19 +106,20 @@ class ParticleSystem : public WorldRenderer {
   PS_COMPONENT(ParticleSystem)
  public:
   bool playOnAwake = true;
-  bool loop = true;                 // keeps emitting while playing
-  float duration = 1.0f;            // seconds of emission per cycle
-  float burstInterval = 0.6f;       // seconds between bursts while emitting; 0: continuous
-  int burstCount = 40;              // particles per burst (continuous: per second)
+  bool loop = true;            // keeps emitting while playing
+  float duration = 1.0f;       // seconds of emission per cycle
+  float burstInterval = 0.6f;  // seconds between bursts while emitting; 0: continuous
+  int burstCount = 40;         // particles per burst (continuous: per second)
   float lifetime = 1.2f;
-  float speed = 4.0f;               // world units per second, random up to this
-  float spreadDegrees = 360.0f;     // around `direction`
+  float speed = 4.0f;            // world units per second, random up to this
+  float spreadDegrees = 360.0f;  // around `direction`
   Vec2 direction{0, 1};
-  float gravity = -6.0f;            // world units per second squared along y
+  float gravity = -6.0f;  // world units per second squared along y
   float startSize = 0.18f;
   float endSize = 0.05f;
-  Vec2 emitArea;                    // bursts start anywhere in this box around the object
-  std::vector<Color> colors{{255, 80, 80, 255}, {255, 210, 60, 255}, {80, 200, 255, 255}, {140, 255, 120, 255}};
+  Vec2 emitArea;  // bursts start anywhere in this box around the object
+  std::vector<Color> colors{
+      {255, 80, 80, 255}, {255, 210, 60, 255}, {80, 200, 255, 255}, {140, 255, 120, 255}};
 
   void Play();
   void Stop();  // stops emitting; live particles finish

@@ -8,7 +8,8 @@
 
 namespace ps {
 
-bool SaveScreenshot(Engine& engine, const std::string& pngPath, const std::function<void(Renderer&)>& overlay) {
+bool SaveScreenshot(Engine& engine, const std::string& pngPath,
+                    const std::function<void(Renderer&)>& overlay) {
   Vec2 size = engine.ScreenSize();
   int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
   auto renderer = CreateSoftwareRenderer(w, h);

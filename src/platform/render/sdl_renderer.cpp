@@ -22,7 +22,9 @@ SDL_Texture* TextureFromSurface(SDL_Renderer* r, SDL_Surface* s) {
 }
 
 SDL_Vertex ToSdl(const Vertex& v, float bias) {
-  return {{v.position.x + bias, v.position.y + bias}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+  return {{v.position.x + bias, v.position.y + bias},
+          {v.color.r, v.color.g, v.color.b, v.color.a},
+          {v.uv.x, v.uv.y}};
 }
 
 class NullRenderer : public Renderer {
@@ -60,7 +62,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
       fontsOk_ = true;
     } else {
       static bool told = false;
-      if (!told) std::fprintf(stderr, "penstroke: DejaVu Sans not found (install fonts-dejavu-core); text is not drawn\n");
+      if (!told)
+        std::fprintf(stderr,
+                     "penstroke: DejaVu Sans not found (install fonts-dejavu-core); text is not drawn\n");
       told = true;
     }
   } else {
@@ -87,7 +91,8 @@ void SdlRenderer::Clear(Color c) {
   SDL_RenderClear(renderer_);
 }
 
-void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) {
+void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                                TextureId texture) {
   if (vertices.empty() || indices.empty()) return;
   SDL_Texture* tex = nullptr;
   if (texture != 0) {
@@ -114,13 +119,14 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   }
   vertexScratch_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) vertexScratch_[i] = ToSdl(vertices[i], snapBias_);
-  SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  SDL_RenderGeometry(renderer_, tex, vertexScratch_.data(), static_cast<int>(vertexScratch_.size()),
+                     indices.data(), static_cast<int>(indices.size()));
 }
 
 TextureId SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || !rgba) return 0;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) return 0;
   SDL_UpdateTexture(t, nullptr, rgba, width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -229,6 +235,8 @@ std::unique_ptr<SdlRenderer> CreateSoftwareRenderer(int width, int height) {
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, s));
 }
 
-std::unique_ptr<Renderer> CreateNullRenderer(Vec2 outputSize) { return std::make_unique<NullRenderer>(outputSize); }
+std::unique_ptr<Renderer> CreateNullRenderer(Vec2 outputSize) {
+  return std::make_unique<NullRenderer>(outputSize);
+}
 
 }  // namespace ps

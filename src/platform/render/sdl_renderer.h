@@ -3,6 +3,9 @@
 // driver). Text comes from SDL_ttf with DejaVu Sans (font_files.h).
 #pragma once
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <list>
 #include <map>
 #include <memory>
@@ -10,9 +13,6 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
@@ -50,7 +50,9 @@ class SdlRenderer : public Renderer {
     std::string text;
     int height;
     bool bold;
-    bool operator<(const TextKey& o) const { return std::tie(text, height, bold) < std::tie(o.text, o.height, o.bold); }
+    bool operator<(const TextKey& o) const {
+      return std::tie(text, height, bold) < std::tie(o.text, o.height, o.bold);
+    }
   };
   struct CachedText {
     TextImage image;

@@ -14,12 +14,16 @@ Vec2 Normalized(Vec2 v) {
   float len = v.Length();
   return len > 0 ? v / len : Vec2{1, 0};
 }
-Vec2 LeftNormal(Vec2 d) { return {-d.y, d.x}; }
+Vec2 LeftNormal(Vec2 d) {
+  return {-d.y, d.x};
+}
 Vec2 RotateRad(Vec2 v, float r) {
   float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-Color Transparent(Color c) { return {c.r, c.g, c.b, 0}; }
+Color Transparent(Color c) {
+  return {c.r, c.g, c.b, 0};
+}
 
 // The solid core and the outer edge of the fringe for a stroke of half width `half`. A stroke
 // thinner than the fringe keeps the fringe's footprint with proportionally less alpha, so thin
@@ -153,7 +157,8 @@ std::vector<int> DistinctIndices(std::span<const Vec2> points, bool closed) {
     kept.push_back(static_cast<int>(i));
   }
   if (closed)
-    while (kept.size() > 1 && Distance(points[kept.back()], points[kept.front()]) < kSamePointPx) kept.pop_back();
+    while (kept.size() > 1 && Distance(points[kept.back()], points[kept.front()]) < kSamePointPx)
+      kept.pop_back();
   return kept;
 }
 
@@ -232,9 +237,13 @@ std::vector<Vec2> RoundedBoxPoints(Vec2 centre, Vec2 size, float cornerRadius, i
   Vec2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
   float r = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
   if (r <= 0 || segmentsPerCorner < 1)
-    return {{centre.x + half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y},
-            {centre.x - half.x, centre.y + half.y}, {centre.x - half.x, centre.y - half.y}};
-  const Vec2 corners[4] = {{half.x - r, -(half.y - r)}, {half.x - r, half.y - r}, {-(half.x - r), half.y - r},
+    return {{centre.x + half.x, centre.y - half.y},
+            {centre.x + half.x, centre.y + half.y},
+            {centre.x - half.x, centre.y + half.y},
+            {centre.x - half.x, centre.y - half.y}};
+  const Vec2 corners[4] = {{half.x - r, -(half.y - r)},
+                           {half.x - r, half.y - r},
+                           {-(half.x - r), half.y - r},
                            {-(half.x - r), -(half.y - r)}};
   std::vector<Vec2> out;
   out.reserve(4 * (segmentsPerCorner + 1));
@@ -336,8 +345,8 @@ void AddClosedOutline(Mesh& mesh, std::span<const Vec2> points, float width, Col
   AddStroke(mesh, pts, idx.size() > 2, LineCap::kRound, feather);
 }
 
-void AddDashedOutline(Mesh& mesh, std::span<const Vec2> points, float width, float dash, float gap, Color color,
-                      float feather) {
+void AddDashedOutline(Mesh& mesh, std::span<const Vec2> points, float width, float dash, float gap,
+                      Color color, float feather) {
   std::vector<int> idx = DistinctIndices(points, true);
   if (idx.size() < 2 || dash <= 0) return;
   if (gap <= 0) return AddClosedOutline(mesh, points, width, color, feather);

@@ -18,14 +18,20 @@ struct Mesh {
   std::vector<Vertex> vertices;
   std::vector<int> indices;  // three per triangle
 
-  void Clear() { vertices.clear(); indices.clear(); }
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
   bool Empty() const { return indices.empty(); }
   int AddVertex(Vec2 p, Color c, Vec2 uv = {}) {
     vertices.push_back({p, c, uv});
     return static_cast<int>(vertices.size()) - 1;
   }
   void AddTriangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
-  void AddQuad(int a, int b, int c, int d) { AddTriangle(a, b, c); AddTriangle(a, c, d); }
+  void AddQuad(int a, int b, int c, int d) {
+    AddTriangle(a, b, c);
+    AddTriangle(a, c, d);
+  }
   void Draw(Renderer& r, TextureId texture = 0) const {
     if (!Empty()) r.DrawTriangles(vertices, indices, texture);
   }
@@ -51,7 +57,7 @@ void AddPolyline(Mesh& mesh, std::span<const Vec2> points, float startWidth, flo
 // Closed outline of constant width and colour, round joins.
 void AddClosedOutline(Mesh& mesh, std::span<const Vec2> points, float width, Color color,
                       float feather = kFeatherPx);
-void AddDashedOutline(Mesh& mesh, std::span<const Vec2> points, float width, float dash, float gap, Color color,
-                      float feather = kFeatherPx);
+void AddDashedOutline(Mesh& mesh, std::span<const Vec2> points, float width, float dash, float gap,
+                      Color color, float feather = kFeatherPx);
 
 }  // namespace ps

@@ -73,7 +73,9 @@ void PaintIcon(UiPainter& p, Icon icon, const UiRect& rect, Color tint) {
       float d = icon == Icon::kArrowRight || icon == Icon::kArrowUp ? 1.0f : -1.0f;
       bool vertical = icon == Icon::kArrowUp || icon == Icon::kArrowDown;
       // One arrow along x; the vertical ones are the same outline with x and y swapped.
-      auto at = [&b, vertical](float along, float across) { return vertical ? b.At(across, along) : b.At(along, across); };
+      auto at = [&b, vertical](float along, float across) {
+        return vertical ? b.At(across, along) : b.At(along, across);
+      };
       std::vector<Vec2> arrow = {at(-0.38f * d, 0.12f), at(0.02f * d, 0.12f),  at(0.02f * d, 0.34f),
                                  at(0.40f * d, 0.0f),   at(0.02f * d, -0.34f), at(0.02f * d, -0.12f),
                                  at(-0.38f * d, -0.12f)};

@@ -6,7 +6,20 @@
 
 namespace ps {
 
-enum class Icon { kCoin, kLock, kArrowLeft, kArrowRight, kHome, kRetry, kPause, kSoundOn, kSoundOff, kStar, kArrowUp, kArrowDown };
+enum class Icon {
+  kCoin,
+  kLock,
+  kArrowLeft,
+  kArrowRight,
+  kHome,
+  kRetry,
+  kPause,
+  kSoundOn,
+  kSoundOff,
+  kStar,
+  kArrowUp,
+  kArrowDown
+};
 
 void PaintIcon(UiPainter& p, Icon icon, const UiRect& rect, Color tint);
 // A painter for UiImage with Shape::kCustom: image->painter = IconPainter(Icon::kLock).

@@ -4,7 +4,9 @@
 
 namespace ps {
 
-bool ParseHexColor(const std::string& text, Color* out) { return ParseColorHex(text, *out); }
+bool ParseHexColor(const std::string& text, Color* out) {
+  return ParseColorHex(text, *out);
+}
 
 void ColorField(FieldVisitor& v, const char* name, Color& c) {
   std::string text = ColorToHex(c);

@@ -9,13 +9,20 @@ namespace {
 
 int KeyIndex(SDL_Scancode code) {
   switch (code) {
-    case SDL_SCANCODE_LEFT: return static_cast<int>(Key::kLeft);
-    case SDL_SCANCODE_RIGHT: return static_cast<int>(Key::kRight);
-    case SDL_SCANCODE_UP: return static_cast<int>(Key::kUp);
-    case SDL_SCANCODE_DOWN: return static_cast<int>(Key::kDown);
-    case SDL_SCANCODE_S: return static_cast<int>(Key::kS);
-    case SDL_SCANCODE_R: return static_cast<int>(Key::kR);
-    default: return -1;
+    case SDL_SCANCODE_LEFT:
+      return static_cast<int>(Key::kLeft);
+    case SDL_SCANCODE_RIGHT:
+      return static_cast<int>(Key::kRight);
+    case SDL_SCANCODE_UP:
+      return static_cast<int>(Key::kUp);
+    case SDL_SCANCODE_DOWN:
+      return static_cast<int>(Key::kDown);
+    case SDL_SCANCODE_S:
+      return static_cast<int>(Key::kS);
+    case SDL_SCANCODE_R:
+      return static_cast<int>(Key::kR);
+    default:
+      return -1;
   }
 }
 
@@ -58,7 +65,8 @@ void InputCollector::Handle(const SDL_Event& e) {
     }
     case SDL_FINGERDOWN: {
       Vec2 p{e.tfinger.x, e.tfinger.y};
-      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == e.tfinger.fingerId; });
+      auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                             [&](const Finger& f) { return f.id == e.tfinger.fingerId; });
       if (it != fingers_.end()) {
         it->normalized = p;
         break;
@@ -72,7 +80,8 @@ void InputCollector::Handle(const SDL_Event& e) {
         if (f.id == e.tfinger.fingerId) f.normalized = {e.tfinger.x, e.tfinger.y};
       break;
     case SDL_FINGERUP: {
-      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == e.tfinger.fingerId; });
+      auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                             [&](const Finger& f) { return f.id == e.tfinger.fingerId; });
       if (it == fingers_.end()) break;
       if (it == fingers_.begin()) lastFinger_ = {e.tfinger.x, e.tfinger.y};
       fingers_.erase(it);

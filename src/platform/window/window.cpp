@@ -30,7 +30,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   w->renderer_ = CreateWindowRenderer(w->window_, options.vsync);
   if (!w->renderer_) return nullptr;  // the destructor closes the window
   SDL_RendererInfo info;
-  w->vsync_ = SDL_GetRendererInfo(w->renderer_->Native(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  w->vsync_ =
+      SDL_GetRendererInfo(w->renderer_->Native(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   return w;
 }
 

@@ -90,7 +90,7 @@ TEST_F(LineTest, APointCloserThanTheMinimumDistanceChangesNothing) {
     EXPECT_EQ(line->edgeCollider->PointCount(), expected);
     if (c.taken) {
       EXPECT_EQ(line->lineStrip->GetPosition(2), Vec3(1.0f + c.dx, 2.0f, 0.0f));
-      EXPECT_EQ(line->GetLastPoint(), Vec2(1.0f + c.dx, 2.0f));
+      EXPECT_EQ(line->GetLastPoint(), (Vec2{1.0f + c.dx, 2.0f}));
     } else {
       EXPECT_EQ(line->points, before);
     }

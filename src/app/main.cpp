@@ -58,7 +58,7 @@ bool OpenFirstScene(ps::Engine& engine, const ps::Options& o, const ps::Script& 
 void Prepare(ps::Engine& engine, const ps::Options& o, bool headless) {
   if (o.dataDir) ps::SetDataDirOverride(*o.dataDir);
   std::string dataDir = ps::DataDir();
-  engine.SetPrefs(ps::OpenSqliteStore(dataDir + "/progress.db", engine.log()));
+  engine.SetPrefs(ps::OpenProgressStore(dataDir, engine.log()));
   if (o.seed) engine.random().Seed(*o.seed);
   ps::InstallSystems(engine, {.dataDir = dataDir, .headless = headless});
   ps::InstallGame(engine);

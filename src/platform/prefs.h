@@ -38,4 +38,9 @@ class MemoryStore : public PreferenceStore {
 // store is started. Returns an in-memory store only if even a fresh file cannot be made.
 std::unique_ptr<PreferenceStore> OpenSqliteStore(const std::string& path, Log& log);
 
+// The platform's own durable store of progress for the data folder `dataDir`: on the desktop
+// the SQLite file `dataDir`/progress.db (OpenSqliteStore); in the browser the page's local
+// storage, one entry per key under the name `dataDir`/progress/KEY, so it survives a reload.
+std::unique_ptr<PreferenceStore> OpenProgressStore(const std::string& dataDir, Log& log);
+
 }  // namespace ps

@@ -126,4 +126,8 @@ std::unique_ptr<PreferenceStore> OpenSqliteStore(const std::string& path, Log& l
   return std::make_unique<MemoryStore>();
 }
 
+std::unique_ptr<PreferenceStore> OpenProgressStore(const std::string& dataDir, Log& log) {
+  return OpenSqliteStore((std::filesystem::path(dataDir) / "progress.db").string(), log);
+}
+
 }  // namespace ps

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <thread>
 
 #include "platform/services/url.h"
 
@@ -77,6 +78,31 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, const std::
     result.error = curl_easy_strerror(code);
   }
   return result;
+}
+
+struct HttpRequest::Transfer {
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> done{false};
+  std::thread thread;
+};
+
+HttpRequest::HttpRequest(std::string url, HttpLimits limits, Finished finished)
+    : transfer_(std::make_unique<Transfer>()) {
+  Transfer* t = transfer_.get();
+  t->thread = std::thread([t, url = std::move(url), limits, finished = std::move(finished)] {
+    HttpResult result = HttpGet(url, limits, &t->cancel);
+    if (finished) finished(std::move(result));
+    t->done.store(true, std::memory_order_release);
+  });
+}
+
+HttpRequest::~HttpRequest() {
+  transfer_->cancel = true;
+  if (transfer_->thread.joinable()) transfer_->thread.join();
+}
+
+bool HttpRequest::Done() const {
+  return transfer_->done.load(std::memory_order_acquire);
 }
 
 }  // namespace ps

@@ -64,23 +64,24 @@ ImageDownload::ImageDownload(std::string url, Options options) {
     return;
   }
   InitDecoders();
-  thread_ = std::thread([this, url = std::move(url), options] { Run(url, options); });
+  int maxDimension = options.maxDimension;
+  request_ = std::make_unique<HttpRequest>(
+      std::move(url), options.limits,
+      [this, maxDimension](HttpResult&& r) { Finish(std::move(r), maxDimension); });
 }
 
-ImageDownload::~ImageDownload() {
-  cancel_ = true;
-  if (thread_.joinable()) thread_.join();
-}
-
-void ImageDownload::Run(const std::string& url, const Options& options) {
-  HttpResult response = HttpGet(url, options.limits, &cancel_);
+void ImageDownload::Finish(HttpResult&& response, int maxDimension) {
   if (response.ok)
-    image_ = DecodeImage(response.body, options.maxDimension, &error_);
+    image_ = DecodeImage(response.body, maxDimension, &error_);
   else
     error_ = response.error;
   // SDL keeps its error text per thread; a thread SDL did not start must free it itself.
   SDL_TLSCleanup();
   done_.store(true, std::memory_order_release);
+}
+
+ImageDownload::~ImageDownload() {
+  request_.reset();
 }
 
 }  // namespace ps

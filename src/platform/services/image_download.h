@@ -1,7 +1,8 @@
-// A web download of one picture (the cross-promotion image): fetched over http(s) on its own
-// thread with a size cap and a time limit, decoded (PNG or JPEG) into an Image. Anything that
-// goes wrong — a refused or failed link, a body over the cap, data that is not a picture of a
-// sensible size — ends with an empty Image.
+// A web download of one picture (the cross-promotion image): fetched over http(s) by an
+// HttpRequest (off the game thread where the platform has threads) with a size cap and a time
+// limit, decoded (PNG or JPEG) into an Image. Anything that goes wrong — a refused or failed
+// link, a body over the cap, data that is not a picture of a sensible size — ends with an
+// empty Image.
 //
 //   Sequence{}.Then([this] { download_ = std::make_unique<ImageDownload>(url); })
 //       .WaitUntil([this] { return download_->Done(); })
@@ -9,8 +10,8 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/render/image.h"
 #include "platform/services/http.h"
@@ -27,7 +28,7 @@ class ImageDownload {
   // Starts at once. A link that is not http(s) is refused: nothing is fetched, Done() at once.
   explicit ImageDownload(std::string url);
   ImageDownload(std::string url, Options options);
-  ~ImageDownload();  // abandons a transfer still running and waits for its thread
+  ~ImageDownload();  // abandons a transfer still running
   ImageDownload(const ImageDownload&) = delete;
   ImageDownload& operator=(const ImageDownload&) = delete;
 
@@ -39,13 +40,13 @@ class ImageDownload {
   const std::string& Error() const { return error_; }
 
  private:
-  void Run(const std::string& url, const Options& options);
+  // Where the transfer ends (its thread on the desktop, between frames in the browser).
+  void Finish(HttpResult&& response, int maxDimension);
 
   Image image_;
   std::string error_;
-  std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
-  std::thread thread_;
+  std::unique_ptr<HttpRequest> request_;  // last: ends before what its completion writes
 };
 
 // Decodes PNG or JPEG bytes into RGBA; empty (with `error` set) for anything else.

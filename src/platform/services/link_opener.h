@@ -15,9 +15,10 @@ class Log;
 // other link is refused with an error line in the log. Returns whether the link was accepted.
 bool OpenLink(Engine& engine, const std::string& url);
 
-// An engine.linkOpener that starts `xdg-open URL` (posix_spawnp with an argument vector, no
-// shell) and reaps it in the background. It checks the link again itself, and logs a failure
-// to start the opener to `log`, which must outlive it. Game thread only.
+// The platform's engine.linkOpener: on the desktop it starts `xdg-open URL` (posix_spawnp with
+// an argument vector, no shell) and reaps it in the background; in the browser it opens the link
+// in a new tab, cut off from the game's page. It checks the link again itself, and logs a
+// failure to open it to `log`, which must outlive it. Game thread only.
 std::function<void(const std::string&)> SystemLinkOpener(Log& log);
 
 }  // namespace ps

@@ -3,11 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "platform/log.h"
+#include "platform/services/event_log.h"
 #include "platform/services/worker.h"
 
 namespace ps {
@@ -65,13 +64,7 @@ void LocalAnalytics::LogEvent(const std::string& name) {
   events_.push_back(name);
   if (eventsFile_.empty()) return;
   std::string line = nlohmann::json{{"name", name}, {"time", UtcNowIso()}}.dump() + "\n";
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(eventsFile_).parent_path(), ec);
-  bool written = false;
-  if (std::FILE* f = std::fopen(eventsFile_.c_str(), "a")) {
-    written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    written = std::fclose(f) == 0 && written;
-  }
+  bool written = AppendEventLine(eventsFile_, line);
   // One line is enough: a full disk would otherwise repeat it for every event.
   if (!written && !fileFaultReported_) {
     fileFaultReported_ = true;

@@ -1,5 +1,5 @@
 // The local analytics service: the dependency check answers the `analyticsAvailable` setting
-// from a worker thread, and every event is appended to a file as one JSON line,
+// from a worker thread, and every event is appended (AppendEventLine) as one JSON line,
 // {"name": ..., "time": "2024-05-01T12:00:00.123Z"} (UTC), besides the in-memory list.
 #pragma once
 

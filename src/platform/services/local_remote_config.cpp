@@ -13,8 +13,7 @@ using Clock = std::chrono::system_clock;
 LocalRemoteConfig::LocalRemoteConfig(Options options) : options_(std::move(options)) {}
 
 LocalRemoteConfig::~LocalRemoteConfig() {
-  cancel_ = true;
-  if (http_.joinable()) http_.join();
+  http_.reset();
 }
 
 Clock::time_point LocalRemoteConfig::Now() const {
@@ -69,9 +68,8 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheLifetime,
     fileRequested_ = true;
     return;
   }
-  if (http_.joinable()) http_.join();  // the previous transfer has already delivered its result
-  http_ = std::thread([this, url = source, limits = options_.limits] {
-    HttpResult response = HttpGet(url, limits, &cancel_);
+  // The previous transfer, if any, has already delivered its result.
+  http_ = std::make_unique<HttpRequest>(source, options_.limits, [this](HttpResult&& response) {
     Result result = response.ok ? Parse(response.body) : Result{};
     std::lock_guard<std::mutex> lock(mutex_);
     httpResult_ = std::move(result);

@@ -1,8 +1,8 @@
 // The local remote configuration: values come from a JSON object, {"key": "value", ...}, read
 // from a file or fetched from an http(s) URL. Numbers and booleans read as their JSON text.
 //
-// A file is read at the next Pump (one frame later, reproducibly). An http(s) fetch runs on its
-// own thread; its completion is delivered by the first Pump after it has finished.
+// A file is read at the next Pump (one frame later, reproducibly). An http(s) fetch runs by
+// itself (HttpRequest); its completion is delivered by the first Pump after it has finished.
 #pragma once
 
 #include <atomic>
@@ -13,7 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/services/http.h"
@@ -68,9 +67,8 @@ class LocalRemoteConfig : public RemoteConfig {
   std::vector<std::pair<std::function<void(FetchOutcome)>, FetchOutcome>> ready_;
   std::vector<std::pair<std::function<void(bool)>, bool>> activations_;
 
-  std::thread http_;
-  std::atomic<bool> cancel_{false};
-  std::optional<Result> httpResult_;  // written by the http thread under mutex_
+  std::optional<Result> httpResult_;   // written by the transfer's completion under mutex_
+  std::unique_ptr<HttpRequest> http_;  // last: ends before what its completion writes
 };
 
 }  // namespace ps

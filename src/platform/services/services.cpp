@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/services/ad_panel.h"
+#include "platform/services/config_source.h"
 #include "platform/services/data_dir.h"
 #include "platform/services/link_opener.h"
 #include "platform/services/local_ads.h"
@@ -24,10 +25,7 @@ Services::Services(Engine& engine, ServicesConfig config)
   analytics_ = std::make_unique<LocalAnalytics>(worker_, engine.log(), settings_.analyticsAvailable,
                                                 (folder / kAnalyticsFileName).string());
   LocalRemoteConfig::Options remote;
-  remote.source = settings_.remoteConfigSource;
-  // A plain path names a file in the data folder unless it is absolute.
-  if (!remote.source.empty() && remote.source.find("://") == std::string::npos)
-    remote.source = (folder / remote.source).string();
+  remote.source = ResolveConfigSource(dataDir_, settings_.remoteConfigSource);
   remote.minFetchInterval = std::chrono::milliseconds(
       static_cast<long long>(std::min(settings_.remoteConfigMinFetchIntervalSeconds, 1e9) * 1000.0));
   remoteConfig_ = std::make_unique<LocalRemoteConfig>(std::move(remote));

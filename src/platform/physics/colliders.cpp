@@ -108,12 +108,8 @@ void Collider::DescribeFields(FieldVisitor& v) {
 }
 
 void Collider::Awake() {
-  system_ = engine().GetSystem<PhysicsSystem>();
-  if (!system_) {
-    engine().log().Error(std::string(TypeName()) + " on '" + object().Path() +
-                         "' has no PhysicsSystem to live in");
-    return;
-  }
+  system_ = FindPhysicsFor(*this);
+  if (!system_) return;
   system_->Register(this);
   MarkDirty();
 }

@@ -18,12 +18,8 @@ constexpr float kDefaultSuspensionFrequency = 4.0f;
 Joint2D::~Joint2D() = default;
 
 void Joint2D::Awake() {
-  system_ = engine().GetSystem<PhysicsSystem>();
-  if (!system_) {
-    engine().log().Error(std::string(TypeName()) + " on '" + object().Path() +
-                         "' has no PhysicsSystem to live in");
-    return;
-  }
+  system_ = FindPhysicsFor(*this);
+  if (!system_) return;
   system_->Register(this);
   Ref<Rigidbody2D>* connected = Connected();
   connectedWasSet_ = connected && connected->GetObject() != nullptr;

@@ -473,4 +473,12 @@ int PhysicsSystem::FixtureCount() const {
   return n;
 }
 
+PhysicsSystem* FindPhysicsFor(Component& component) {
+  auto* system = component.engine().GetSystem<PhysicsSystem>();
+  if (!system)
+    component.engine().log().Error(std::string(component.TypeName()) + " on '" + component.object().Path() +
+                                   "' has no PhysicsSystem to live in");
+  return system;
+}
+
 }  // namespace ps

@@ -150,4 +150,8 @@ class PhysicsSystem : public EngineSystem {
   std::vector<uint64_t> window_;  // pairs whose count changed since the last delivery, in order
 };
 
+// The engine's physics system for a physics component; logs one error naming the component and
+// its object when the engine has none (a fault of the set-up, not of the scene).
+PhysicsSystem* FindPhysicsFor(Component& component);
+
 }  // namespace ps

@@ -75,11 +75,8 @@ void Rigidbody2D::Awake() {
 b2Body* Rigidbody2D::EnsureBody() {
   if (body_ || gone_) return body_;
   if (!system_) {
-    system_ = engine().GetSystem<PhysicsSystem>();
-    if (!system_) {
-      engine().log().Error("Rigidbody2D on '" + object().Path() + "' has no PhysicsSystem to live in");
-      return nullptr;
-    }
+    system_ = FindPhysicsFor(*this);
+    if (!system_) return nullptr;
     if (!ParseBodyType(bodyType, type_)) {
       engine().log().Error("Rigidbody2D on '" + object().Path() + "': unknown bodyType '" + bodyType + "'");
       type_ = ps::BodyType::kDynamic;

@@ -479,12 +479,12 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
       if (d.hint.back().size() < 2) r.Fail("hint", "a hint stroke needs at least 2 points");
     }
   }
-  d.objects = r.Need(doc, "objects", "top level");
-  d.joints = doc.contains("joints") ? doc["joints"] : json();
+  d.objects = std::make_shared<const json>(r.Need(doc, "objects", "top level"));
+  d.joints = std::make_shared<const json>(doc.contains("joints") ? doc["joints"] : json());
 
   Walker check(r, nullptr);
-  check.Objects(d.objects, "objects", nullptr, "");
-  check.Joints(d.joints);
+  check.Objects(*d.objects, "objects", nullptr, "");
+  check.Joints(*d.joints);
   check.Finish(IsLevelSceneObjectPath);
   d.hasCar = check.hasCar;
   d.hasSpaceCar = check.hasSpaceCar;
@@ -504,8 +504,8 @@ LevelDescription ParseLevel(const std::string& text, const std::string& file) {
 void BuildLevelObjects(Engine& engine, const LevelDescription& level) {
   JsonReader r(level.file);
   Walker build(r, &engine);
-  build.Objects(level.objects, "objects", nullptr, "");
-  build.Joints(level.joints);
+  build.Objects(*level.objects, "objects", nullptr, "");
+  build.Joints(*level.joints);
   build.Finish([](const std::string&) { return true; });
 }
 

@@ -3,7 +3,9 @@
 // nothing is built; building then turns it into a level scene.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,9 @@ struct LevelDescription {
   std::string strokeTemplate = "Stroke";
   std::string background = "paper";     // or "space"
   std::vector<std::vector<Vec2>> hint;  // the hint strokes, shown after a rewarded video
-  nlohmann::json objects;               // checked object list
-  nlohmann::json joints;
+  // The checked object and joint lists; shared, so a description copies cheaply into builders.
+  std::shared_ptr<const nlohmann::json> objects;
+  std::shared_ptr<const nlohmann::json> joints;
   bool hasCar = false;
   bool hasSpaceCar = false;
   bool hasElevator = false;

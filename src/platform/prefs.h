@@ -19,15 +19,29 @@ class PreferenceStore {
   virtual std::map<std::string, int> All() const = 0;
 };
 
+// The values in memory: the store of tests, and the cache every durable store reads through.
+// A durable store derives and writes each changed value in Persist; unchanged values are not
+// rewritten.
 class MemoryStore : public PreferenceStore {
  public:
-  int GetInt(const std::string& key, int fallback = 0) const override {
+  MemoryStore() = default;
+  explicit MemoryStore(std::map<std::string, int> values) : values_(std::move(values)) {}
+  int GetInt(const std::string& key, int fallback = 0) const final {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
   }
-  void SetInt(const std::string& key, int value) override { values_[key] = value; }
-  bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
-  std::map<std::string, int> All() const override { return values_; }
+  void SetInt(const std::string& key, int value) final {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = value;
+    Persist(key, value);
+  }
+  bool HasKey(const std::string& key) const final { return values_.count(key) > 0; }
+  std::map<std::string, int> All() const final { return values_; }
+
+ protected:
+  // Makes one changed value durable before SetInt returns.
+  virtual void Persist(const std::string&, int) {}
 
  private:
   std::map<std::string, int> values_;

@@ -13,9 +13,9 @@ namespace {
 
 // Each set is its own transaction in a WAL-journalled database with full sync: once SetInt
 // returns the value survives a killed process.
-class SqliteStore : public PreferenceStore {
+class SqliteStore : public MemoryStore {
  public:
-  SqliteStore(sqlite3* db, std::map<std::string, int> values) : db_(db), values_(std::move(values)) {
+  SqliteStore(sqlite3* db, std::map<std::string, int> values) : MemoryStore(std::move(values)), db_(db) {
     sqlite3_prepare_v2(
         db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", -1,
         &upsert_, nullptr);
@@ -25,15 +25,8 @@ class SqliteStore : public PreferenceStore {
     sqlite3_close(db_);
   }
 
-  int GetInt(const std::string& key, int fallback) const override {
-    auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second;
-  }
-
-  void SetInt(const std::string& key, int value) override {
-    auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;
-    values_[key] = value;
+ protected:
+  void Persist(const std::string& key, int value) override {
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, value);
@@ -41,13 +34,9 @@ class SqliteStore : public PreferenceStore {
       std::fprintf(stderr, "penstroke: could not store '%s': %s\n", key.c_str(), sqlite3_errmsg(db_));
   }
 
-  bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
-  std::map<std::string, int> All() const override { return values_; }
-
  private:
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
-  std::map<std::string, int> values_;  // read-through cache of the table
 };
 
 // Opens the database and reads every row; on any fault returns null with the reason.

@@ -61,28 +61,19 @@ bool ParseStoredInt(const std::string& text, int& value) {
   return true;
 }
 
-class LocalStorageStore : public PreferenceStore {
+class LocalStorageStore : public MemoryStore {
  public:
   LocalStorageStore(std::string prefix, std::map<std::string, int> values)
-      : prefix_(std::move(prefix)), values_(std::move(values)) {}
+      : MemoryStore(std::move(values)), prefix_(std::move(prefix)) {}
 
-  int GetInt(const std::string& key, int fallback) const override {
-    auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second;
-  }
-  void SetInt(const std::string& key, int value) override {
-    auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;
-    values_[key] = value;
+ protected:
+  void Persist(const std::string& key, int value) override {
     if (!PsStorageWrite((prefix_ + key).c_str(), std::to_string(value).c_str()))
       std::fprintf(stderr, "penstroke: could not store '%s': the browser refused the write\n", key.c_str());
   }
-  bool HasKey(const std::string& key) const override { return values_.count(key) > 0; }
-  std::map<std::string, int> All() const override { return values_; }
 
  private:
   std::string prefix_;
-  std::map<std::string, int> values_;
 };
 
 }  // namespace
